@@ -28,18 +28,17 @@ private Q_SLOTS:
     void startLaterRunsOnANextTurnAndSwallowsErrors();
 };
 
-void RuntimeTest::sleepCancelledBeforeWaitThrows_data()
-{
+void RuntimeTest::sleepCancelledBeforeWaitThrows_data() {
     QTest::addColumn<bool>("virtualClock");
     QTest::newRow("system") << false;
     QTest::newRow("virtual") << true;
 }
 
-void RuntimeTest::sleepCancelledBeforeWaitThrows()
-{
+void RuntimeTest::sleepCancelledBeforeWaitThrows() {
     QFETCH(bool, virtualClock);
     std::shared_ptr<Sleeper> sleeper =
-        virtualClock ? std::shared_ptr<Sleeper>(std::make_shared<VirtualClock>()) : Sleeper::system();
+        virtualClock ? std::shared_ptr<Sleeper>(std::make_shared<VirtualClock>())
+                     : Sleeper::system();
     CancelSource source;
     source.cancel();
     TaskProbe<void> probe([&] { return sleeper->sleep(10s, source.token()); });
@@ -47,8 +46,7 @@ void RuntimeTest::sleepCancelledBeforeWaitThrows()
     QVERIFY(probe.cancelled());
 }
 
-void RuntimeTest::systemSleepCancelledDuringWaitThrows()
-{
+void RuntimeTest::systemSleepCancelledDuringWaitThrows() {
     CancelSource source;
     TaskProbe<void> probe([&] { return Sleeper::system()->sleep(10s, source.token()); });
     QTest::qWait(20);
@@ -61,8 +59,7 @@ void RuntimeTest::systemSleepCancelledDuringWaitThrows()
     QVERIFY(elapsed.elapsed() < 1000);
 }
 
-void RuntimeTest::virtualSleepCancelledDuringWaitThrows()
-{
+void RuntimeTest::virtualSleepCancelledDuringWaitThrows() {
     VirtualClock clock;
     CancelSource source;
     TaskProbe<void> probe([&] { return clock.sleep(300s, source.token()); });
@@ -75,8 +72,7 @@ void RuntimeTest::virtualSleepCancelledDuringWaitThrows()
     QVERIFY(probe.cancelled());
 }
 
-void RuntimeTest::virtualClockFinishesLongSleepAtOnceInDueOrder()
-{
+void RuntimeTest::virtualClockFinishesLongSleepAtOnceInDueOrder() {
     VirtualClock clock;
     QStringList order;
     auto sleepThenNote = [&](std::chrono::milliseconds duration, QString name) {
@@ -99,8 +95,7 @@ void RuntimeTest::virtualClockFinishesLongSleepAtOnceInDueOrder()
     QVERIFY(elapsed.elapsed() < 1000);
 }
 
-void RuntimeTest::cancelRegistrationEndsWithItsScope()
-{
+void RuntimeTest::cancelRegistrationEndsWithItsScope() {
     CancelSource source;
     int calls = 0;
     {
@@ -114,8 +109,7 @@ void RuntimeTest::cancelRegistrationEndsWithItsScope()
     QCOMPARE(calls, 110);
 }
 
-void RuntimeTest::sharedTaskRunsOnceForEveryAwaiter()
-{
+void RuntimeTest::sharedTaskRunsOnceForEveryAwaiter() {
     VirtualClock clock;
     SharedTask<int> shared;
     int starts = 0;
@@ -137,8 +131,7 @@ void RuntimeTest::sharedTaskRunsOnceForEveryAwaiter()
     QVERIFY(!shared.isRunning());
 }
 
-void RuntimeTest::sharedTaskHandsEveryAwaiterTheSameError()
-{
+void RuntimeTest::sharedTaskHandsEveryAwaiterTheSameError() {
     VirtualClock clock;
     SharedTask<QString> shared;
     auto start = [&](CancelToken token) -> QCoro::Task<QString> {
@@ -152,8 +145,7 @@ void RuntimeTest::sharedTaskHandsEveryAwaiterTheSameError()
     QCOMPARE(second.errorText(), QStringLiteral("The network connection was lost."));
 }
 
-void RuntimeTest::sharedTaskStartsAnewAfterEnding()
-{
+void RuntimeTest::sharedTaskStartsAnewAfterEnding() {
     SharedTask<int> shared;
     int starts = 0;
     auto start = [&](CancelToken) -> QCoro::Task<int> { co_return ++starts; };
@@ -163,8 +155,7 @@ void RuntimeTest::sharedTaskStartsAnewAfterEnding()
     QCOMPARE(second.value(), 2);
 }
 
-void RuntimeTest::sharedTaskCancelAndWaitEndsTheRun()
-{
+void RuntimeTest::sharedTaskCancelAndWaitEndsTheRun() {
     VirtualClock clock;
     SharedTask<int> shared;
     auto start = [&](CancelToken token) -> QCoro::Task<int> {
@@ -179,8 +170,7 @@ void RuntimeTest::sharedTaskCancelAndWaitEndsTheRun()
     QVERIFY(!shared.isRunning());
 }
 
-void RuntimeTest::startLaterRunsOnANextTurnAndSwallowsErrors()
-{
+void RuntimeTest::startLaterRunsOnANextTurnAndSwallowsErrors() {
     QObject context;
     bool ran = false;
     bool afterThrow = false;

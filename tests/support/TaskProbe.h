@@ -14,22 +14,22 @@
 template <typename T>
 class TaskProbe {
 public:
-    explicit TaskProbe(std::function<QCoro::Task<T>()> body) : m_state(std::make_shared<State>())
-    {
+    explicit TaskProbe(std::function<QCoro::Task<T>()> body)
+        : m_state(std::make_shared<State>()) {
         drive(m_state, std::move(body));
     }
 
     [[nodiscard]] bool finished() const { return m_state->finished; }
     [[nodiscard]] bool failed() const { return m_state->error != nullptr; }
     [[nodiscard]] const std::exception_ptr& error() const { return m_state->error; }
-    [[nodiscard]] QString errorText() const
-    {
+    [[nodiscard]] QString errorText() const {
         return m_state->error ? userFacingText(m_state->error) : QString();
     }
-    [[nodiscard]] bool cancelled() const { return m_state->error && isCancellation(m_state->error); }
+    [[nodiscard]] bool cancelled() const {
+        return m_state->error && isCancellation(m_state->error);
+    }
     template <typename U = T>
-    [[nodiscard]] const U& value() const
-    {
+    [[nodiscard]] const U& value() const {
         return *m_state->value;
     }
 
@@ -40,8 +40,8 @@ private:
         std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
     };
 
-    static QCoro::Task<void> drive(std::shared_ptr<State> state, std::function<QCoro::Task<T>()> body)
-    {
+    static QCoro::Task<void> drive(std::shared_ptr<State> state,
+                                   std::function<QCoro::Task<T>()> body) {
         try {
             if constexpr (std::is_void_v<T>) {
                 co_await body();

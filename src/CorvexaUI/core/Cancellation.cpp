@@ -2,8 +2,7 @@
 
 #include "core/DescribedError.h"
 
-CancelRegistration& CancelRegistration::operator=(CancelRegistration&& other) noexcept
-{
+CancelRegistration& CancelRegistration::operator=(CancelRegistration&& other) noexcept {
     if (this != &other) {
         reset();
         m_state = std::move(other.m_state);
@@ -13,21 +12,18 @@ CancelRegistration& CancelRegistration::operator=(CancelRegistration&& other) no
     return *this;
 }
 
-void CancelRegistration::reset()
-{
+void CancelRegistration::reset() {
     if (auto state = m_state.lock())
         state->callbacks.erase(m_id);
     m_state.reset();
 }
 
-void CancelToken::throwIfCancelled() const
-{
+void CancelToken::throwIfCancelled() const {
     if (isCancelled())
         throw CancellationError();
 }
 
-CancelRegistration CancelToken::onCancel(std::function<void()> callback) const
-{
+CancelRegistration CancelToken::onCancel(std::function<void()> callback) const {
     if (!m_state)
         return {};
     if (m_state->cancelled) {
@@ -39,8 +35,7 @@ CancelRegistration CancelToken::onCancel(std::function<void()> callback) const
     return CancelRegistration(m_state, id);
 }
 
-void CancelSource::cancel()
-{
+void CancelSource::cancel() {
     if (m_state->cancelled)
         return;
     m_state->cancelled = true;

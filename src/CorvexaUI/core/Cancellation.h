@@ -18,7 +18,8 @@ class CancelRegistration {
 public:
     CancelRegistration() = default;
     CancelRegistration(std::weak_ptr<detail::CancelState> state, std::uint64_t id)
-        : m_state(std::move(state)), m_id(id) {}
+        : m_state(std::move(state))
+        , m_id(id) {}
     CancelRegistration(CancelRegistration&& other) noexcept { *this = std::move(other); }
     CancelRegistration& operator=(CancelRegistration&& other) noexcept;
     CancelRegistration(const CancelRegistration&) = delete;
@@ -36,7 +37,8 @@ private:
 class CancelToken {
 public:
     CancelToken() = default;
-    explicit CancelToken(std::shared_ptr<detail::CancelState> state) : m_state(std::move(state)) {}
+    explicit CancelToken(std::shared_ptr<detail::CancelState> state)
+        : m_state(std::move(state)) {}
 
     [[nodiscard]] bool isCancelled() const { return m_state && m_state->cancelled; }
     // Throws CancellationError once cancelled.
@@ -51,7 +53,8 @@ private:
 // The handle that cancels: held by whoever owns a running task.
 class CancelSource {
 public:
-    CancelSource() : m_state(std::make_shared<detail::CancelState>()) {}
+    CancelSource()
+        : m_state(std::make_shared<detail::CancelState>()) {}
 
     [[nodiscard]] CancelToken token() const { return CancelToken(m_state); }
     [[nodiscard]] bool isCancelled() const { return m_state->cancelled; }

@@ -20,19 +20,18 @@ class Completion {
     };
 
 public:
-    Completion() : m_state(std::make_shared<State>()) {}
+    Completion()
+        : m_state(std::make_shared<State>()) {}
 
     [[nodiscard]] bool isDone() const { return m_state->result.has_value(); }
 
     template <typename... Args>
-    void resolve(Args&&... value)
-    {
+    void resolve(Args&&... value) {
         finish(std::variant<Stored, std::exception_ptr>(std::in_place_index<0>,
                                                         std::forward<Args>(value)...));
     }
 
-    void reject(std::exception_ptr error)
-    {
+    void reject(std::exception_ptr error) {
         finish(std::variant<Stored, std::exception_ptr>(std::in_place_index<1>, error));
     }
 
@@ -40,8 +39,7 @@ public:
         std::shared_ptr<State> state;
         bool await_ready() const noexcept { return state->result.has_value(); }
         void await_suspend(std::coroutine_handle<> waiter) { state->waiters.push_back(waiter); }
-        T await_resume() const
-        {
+        T await_resume() const {
             const auto& result = *state->result;
             if (result.index() == 1)
                 std::rethrow_exception(std::get<1>(result));
@@ -53,8 +51,7 @@ public:
     Awaiter operator co_await() const { return Awaiter{m_state}; }
 
 private:
-    void finish(std::variant<Stored, std::exception_ptr> result)
-    {
+    void finish(std::variant<Stored, std::exception_ptr> result) {
         if (m_state->result)
             return;
         auto keepAlive = m_state;

@@ -8,7 +8,8 @@
 class DescribedError : public std::exception {
 public:
     explicit DescribedError(QString description)
-        : m_description(std::move(description)), m_utf8(m_description.toUtf8()) {}
+        : m_description(std::move(description))
+        , m_utf8(m_description.toUtf8()) {}
 
     [[nodiscard]] const QString& description() const noexcept { return m_description; }
     [[nodiscard]] const char* what() const noexcept override { return m_utf8.constData(); }
@@ -21,7 +22,8 @@ private:
 // The one "task was cancelled" error; a cancelled download or install ends silently on it.
 class CancellationError : public DescribedError {
 public:
-    CancellationError() : DescribedError(QStringLiteral("The operation was cancelled.")) {}
+    CancellationError()
+        : DescribedError(QStringLiteral("The operation was cancelled.")) {}
 };
 
 // Errors of the platform that pass through unwrapped, each with its own description.

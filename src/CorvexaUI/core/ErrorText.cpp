@@ -2,8 +2,7 @@
 
 #include "core/DescribedError.h"
 
-QString userFacingText(const std::exception_ptr& error)
-{
+QString userFacingText(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const DescribedError& described) {
@@ -15,8 +14,7 @@ QString userFacingText(const std::exception_ptr& error)
     }
 }
 
-bool isCancellation(const std::exception_ptr& error)
-{
+bool isCancellation(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const CancellationError&) {

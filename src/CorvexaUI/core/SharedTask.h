@@ -17,8 +17,7 @@ public:
 
     [[nodiscard]] bool isRunning() const { return m_flight != nullptr; }
 
-    QCoro::Task<T> run(Starter start)
-    {
+    QCoro::Task<T> run(Starter start) {
         auto flight = m_flight;
         if (!flight) {
             flight = std::make_shared<Flight>();
@@ -29,8 +28,7 @@ public:
     }
 
     // Cancels the run in flight, if any, and waits for it to end, whatever its outcome.
-    QCoro::Task<void> cancelAndWait()
-    {
+    QCoro::Task<void> cancelAndWait() {
         auto flight = m_flight;
         if (!flight)
             co_return;
@@ -47,8 +45,7 @@ private:
         Completion<T> done;
     };
 
-    void drive(std::shared_ptr<Flight> flight, Starter start)
-    {
+    void drive(std::shared_ptr<Flight> flight, Starter start) {
         // The owner may be gone when the run ends; the flight holds all the run needs.
         std::weak_ptr<int> alive = m_alive;
         startDetached([this, flight, start = std::move(start), alive]() -> QCoro::Task<void> {

@@ -5,14 +5,12 @@
 
 #include <QTimer>
 
-std::shared_ptr<Sleeper> Sleeper::system()
-{
+std::shared_ptr<Sleeper> Sleeper::system() {
     static const auto shared = std::make_shared<SystemSleeper>();
     return shared;
 }
 
-QCoro::Task<void> SystemSleeper::sleep(std::chrono::milliseconds duration, CancelToken token)
-{
+QCoro::Task<void> SystemSleeper::sleep(std::chrono::milliseconds duration, CancelToken token) {
     token.throwIfCancelled();
     Completion<void> woke;
     QTimer timer;

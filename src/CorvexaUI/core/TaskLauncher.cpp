@@ -3,8 +3,7 @@
 #include <QTimer>
 
 namespace {
-QCoro::Task<void> runCatchingEverything(std::function<QCoro::Task<void>()> body)
-{
+QCoro::Task<void> runCatchingEverything(std::function<QCoro::Task<void>()> body) {
     try {
         co_await body();
     } catch (...) {
@@ -12,12 +11,10 @@ QCoro::Task<void> runCatchingEverything(std::function<QCoro::Task<void>()> body)
 }
 } // namespace
 
-void startDetached(std::function<QCoro::Task<void>()> body)
-{
+void startDetached(std::function<QCoro::Task<void>()> body) {
     runCatchingEverything(std::move(body));
 }
 
-void startLater(QObject* context, std::function<QCoro::Task<void>()> body)
-{
+void startLater(QObject* context, std::function<QCoro::Task<void>()> body) {
     QTimer::singleShot(0, context, [body = std::move(body)]() { startDetached(body); });
 }

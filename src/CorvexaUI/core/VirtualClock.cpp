@@ -2,8 +2,7 @@
 
 #include "core/DescribedError.h"
 
-QCoro::Task<void> VirtualClock::sleep(std::chrono::milliseconds duration, CancelToken token)
-{
+QCoro::Task<void> VirtualClock::sleep(std::chrono::milliseconds duration, CancelToken token) {
     token.throwIfCancelled();
     const auto key = std::make_pair(m_now + duration, m_nextId++);
     Completion<void> woke;
@@ -15,8 +14,7 @@ QCoro::Task<void> VirtualClock::sleep(std::chrono::milliseconds duration, Cancel
     co_await woke;
 }
 
-void VirtualClock::advance(std::chrono::milliseconds duration)
-{
+void VirtualClock::advance(std::chrono::milliseconds duration) {
     const auto target = m_now + duration;
     while (!m_sleeps.empty() && m_sleeps.begin()->first.first <= target) {
         auto node = m_sleeps.extract(m_sleeps.begin());

@@ -11,8 +11,7 @@ template <typename E>
 struct EnumText;
 
 template <typename E>
-[[nodiscard]] QString rawValue(E value)
-{
+[[nodiscard]] QString rawValue(E value) {
     for (const auto& [candidate, text] : EnumText<E>::entries)
         if (candidate == value)
             return QString::fromUtf8(text);
@@ -21,8 +20,7 @@ template <typename E>
 
 // Exact, case-sensitive match against the raw values; none for any other text.
 template <typename E>
-[[nodiscard]] std::optional<E> fromRawValue(const QString& text)
-{
+[[nodiscard]] std::optional<E> fromRawValue(const QString& text) {
     for (const auto& [candidate, raw] : EnumText<E>::entries)
         if (text == QString::fromUtf8(raw))
             return candidate;
@@ -30,8 +28,7 @@ template <typename E>
 }
 
 template <typename E>
-[[nodiscard]] std::vector<E> allCases()
-{
+[[nodiscard]] std::vector<E> allCases() {
     std::vector<E> cases;
     for (const auto& entry : EnumText<E>::entries)
         cases.push_back(entry.first);

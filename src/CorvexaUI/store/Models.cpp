@@ -8,16 +8,14 @@
 #include <QTextBoundaryFinder>
 
 namespace {
-QString firstCharacter(const QString& word)
-{
+QString firstCharacter(const QString& word) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
     const auto end = finder.toNextBoundary();
     return word.left(end > 0 ? end : word.size());
 }
 } // namespace
 
-QString title(CorvexaPage page)
-{
+QString title(CorvexaPage page) {
     switch (page) {
     case CorvexaPage::overview:
         return QStringLiteral("Overview");
@@ -33,8 +31,7 @@ QString title(CorvexaPage page)
     return {};
 }
 
-QString CorvexaAccount::initials() const
-{
+QString CorvexaAccount::initials() const {
     const auto words = name.split(u' ', Qt::SkipEmptyParts);
     QString result;
     for (const auto& word : words.mid(0, 2))
@@ -42,10 +39,11 @@ QString CorvexaAccount::initials() const
     return result;
 }
 
-QString CorvexaAccount::firstName() const { return name.section(u' ', 0, 0); }
+QString CorvexaAccount::firstName() const {
+    return name.section(u' ', 0, 0);
+}
 
-XeloPluginFormats allPluginFormats()
-{
+XeloPluginFormats allPluginFormats() {
     const auto cases = allCases<XeloPluginFormat>();
     return {cases.begin(), cases.end()};
 }
@@ -62,18 +60,14 @@ CorvexaProduct::CorvexaProduct(QString id, QString name, QString tagline, QStrin
     , latestVersion(std::move(latestVersion))
     , downloadMegabytes(downloadMegabytes)
     , artwork(artwork)
-    , releaseNotes(std::move(releaseNotes))
-{
-}
+    , releaseNotes(std::move(releaseNotes)) {}
 
-bool CorvexaProduct::hasUpdate() const
-{
+bool CorvexaProduct::hasUpdate() const {
     return installedVersion && compareVersionsNumerically(latestVersion, *installedVersion) ==
                                    std::strong_ordering::greater;
 }
 
-QByteArray CorvexaPreferences::encoded() const
-{
+QByteArray CorvexaPreferences::encoded() const {
     QJsonArray formatTexts;
     for (const auto format : formats)
         formatTexts.append(rawValue(format));
@@ -87,8 +81,7 @@ QByteArray CorvexaPreferences::encoded() const
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-std::optional<CorvexaPreferences> CorvexaPreferences::decoded(const QByteArray& json)
-{
+std::optional<CorvexaPreferences> CorvexaPreferences::decoded(const QByteArray& json) {
     QJsonParseError parseError;
     const auto document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
@@ -123,13 +116,11 @@ std::optional<CorvexaPreferences> CorvexaPreferences::decoded(const QByteArray& 
     return preferences;
 }
 
-bool XeloInstallPhase::isBusy() const
-{
+bool XeloInstallPhase::isBusy() const {
     return m_kind == Case::downloading || m_kind == Case::verifying || m_kind == Case::installing;
 }
 
-QString CorvexaSheet::id() const
-{
+QString CorvexaSheet::id() const {
     switch (m_kind) {
     case Case::product:
         return QStringLiteral("product-") + m_payload;

@@ -70,7 +70,8 @@ using XeloPluginFormats = std::set<XeloPluginFormat>;
 
 struct XeloReleaseNote {
     XeloReleaseNote(QString title, QString detail)
-        : title(std::move(title)), detail(std::move(detail)) {}
+        : title(std::move(title))
+        , detail(std::move(detail)) {}
 
     QString title;
     QString detail;
@@ -156,7 +157,16 @@ struct EnumText<XeloProductFilter> {
 
 class XeloInstallPhase {
 public:
-    enum class Case { failed, idle, downloading, verifying, ready, installing, complete, handedOff };
+    enum class Case {
+        failed,
+        idle,
+        downloading,
+        verifying,
+        ready,
+        installing,
+        complete,
+        handedOff
+    };
 
     XeloInstallPhase() = default;
     static XeloInstallPhase failed(QString message) { return {Case::failed, std::move(message)}; }
@@ -176,7 +186,9 @@ public:
     bool operator==(const XeloInstallPhase&) const = default;
 
 private:
-    XeloInstallPhase(Case kind, QString message = {}) : m_kind(kind), m_message(std::move(message)) {}
+    XeloInstallPhase(Case kind, QString message = {})
+        : m_kind(kind)
+        , m_message(std::move(message)) {}
 
     Case m_kind = Case::idle;
     QString m_message;
@@ -197,7 +209,9 @@ public:
     [[nodiscard]] QString id() const;
 
 private:
-    CorvexaSheet(Case kind, QString payload) : m_kind(kind), m_payload(std::move(payload)) {}
+    CorvexaSheet(Case kind, QString payload)
+        : m_kind(kind)
+        , m_payload(std::move(payload)) {}
 
     Case m_kind;
     QString m_payload;

@@ -3,8 +3,7 @@
 const CorvexaAccount CorvexaAccount::demo{QStringLiteral("Orsel Quandrel"),
                                           QStringLiteral("Demo account")};
 
-const QList<CorvexaProduct>& CorvexaProduct::demoProducts()
-{
+const QList<CorvexaProduct>& CorvexaProduct::demoProducts() {
     static const QList<CorvexaProduct> products{
         CorvexaProduct(
             QStringLiteral("magnatrel"), QStringLiteral("Magnatrel"),
@@ -65,8 +64,7 @@ const QList<CorvexaProduct>& CorvexaProduct::demoProducts()
     return products;
 }
 
-const QList<XeloNewsArticle>& XeloNewsArticle::samples()
-{
+const QList<XeloNewsArticle>& XeloNewsArticle::samples() {
     static const QList<XeloNewsArticle> stories{
         {QStringLiteral("kaje"),
          QStringLiteral("PRODUCT NEWS"),

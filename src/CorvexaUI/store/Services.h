@@ -24,7 +24,9 @@ public:
     bool operator==(const XeloInstallerDestination&) const = default;
 
 private:
-    XeloInstallerDestination(Case kind, QUrl fileURL) : m_kind(kind), m_fileURL(std::move(fileURL)) {}
+    XeloInstallerDestination(Case kind, QUrl fileURL)
+        : m_kind(kind)
+        , m_fileURL(std::move(fileURL)) {}
 
     Case m_kind;
     QUrl m_fileURL;

@@ -1,18 +1,18 @@
 #include "store/VersionOrder.h"
 
 namespace {
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
-qsizetype digitRunEnd(const QString& text, qsizetype from)
-{
+qsizetype digitRunEnd(const QString& text, qsizetype from) {
     while (from < text.size() && isDigit(text[from]))
         ++from;
     return from;
 }
 
 // Compares two digit runs by value without converting them to machine integers.
-std::strong_ordering compareDigitRuns(QStringView lhs, QStringView rhs)
-{
+std::strong_ordering compareDigitRuns(QStringView lhs, QStringView rhs) {
     auto stripZeros = [](QStringView run) {
         qsizetype first = 0;
         while (first + 1 < run.size() && run[first] == u'0')
@@ -28,8 +28,7 @@ std::strong_ordering compareDigitRuns(QStringView lhs, QStringView rhs)
 }
 } // namespace
 
-std::strong_ordering compareVersionsNumerically(const QString& lhs, const QString& rhs)
-{
+std::strong_ordering compareVersionsNumerically(const QString& lhs, const QString& rhs) {
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < lhs.size() && j < rhs.size()) {

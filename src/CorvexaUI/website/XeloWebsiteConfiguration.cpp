@@ -3,8 +3,7 @@
 #include "website/XeloWebsiteError.h"
 
 namespace {
-QString authorityOf(const QString& text)
-{
+QString authorityOf(const QString& text) {
     const auto schemeEnd = text.indexOf(QStringLiteral("://"));
     if (schemeEnd < 0)
         return {};
@@ -15,21 +14,24 @@ QString authorityOf(const QString& text)
     return text.mid(start, end - start);
 }
 
-int portOrDefault(const QUrl& url) { return url.port(443); }
+int portOrDefault(const QUrl& url) {
+    return url.port(443);
+}
 } // namespace
 
-QString schemeAsWritten(const QString& text)
-{
+QString schemeAsWritten(const QString& text) {
     const auto colon = text.indexOf(u':');
     return colon > 0 ? text.left(colon) : QString();
 }
 
-bool hasUserPart(const QString& text) { return authorityOf(text).contains(u'@'); }
+bool hasUserPart(const QString& text) {
+    return authorityOf(text).contains(u'@');
+}
 
 XeloWebsiteConfiguration::XeloWebsiteConfiguration(const QString& websiteURL)
-    : m_text(websiteURL), m_scheme(schemeAsWritten(websiteURL)),
-      m_url(websiteURL, QUrl::StrictMode)
-{
+    : m_text(websiteURL)
+    , m_scheme(schemeAsWritten(websiteURL))
+    , m_url(websiteURL, QUrl::StrictMode) {
     const bool valid = m_url.isValid() && m_scheme.toLower() == u"https" &&
                        !m_url.host().isEmpty() && !hasUserPart(websiteURL) &&
                        m_url.userInfo().isEmpty() && !m_url.hasQuery() && !m_url.hasFragment();
@@ -37,15 +39,15 @@ XeloWebsiteConfiguration::XeloWebsiteConfiguration(const QString& websiteURL)
         throw XeloWebsiteError(XeloWebsiteError::Case::configuration);
 }
 
-QString XeloWebsiteConfiguration::callback()
-{
+QString XeloWebsiteConfiguration::callback() {
     return QString::fromLatin1(kApplicationIdentifier) + QStringLiteral("://auth/complete");
 }
 
-QString XeloWebsiteConfiguration::clientID() { return QStringLiteral("corvexa-macos"); }
+QString XeloWebsiteConfiguration::clientID() {
+    return QStringLiteral("corvexa-macos");
+}
 
-bool XeloWebsiteConfiguration::sameOrigin(const QUrl& url) const
-{
+bool XeloWebsiteConfiguration::sameOrigin(const QUrl& url) const {
     return url.scheme() == m_scheme && url.host().toLower() == m_url.host().toLower() &&
            portOrDefault(url) == portOrDefault(m_url) && url.userName().isEmpty() &&
            url.password().isEmpty() && !hasUserPart(url.toString(QUrl::FullyEncoded));

@@ -1,8 +1,7 @@
 #include "website/XeloWebsiteError.h"
 
 namespace {
-QString textOf(XeloWebsiteError::Case kind, int code, const QString& serverText)
-{
+QString textOf(XeloWebsiteError::Case kind, int code, const QString& serverText) {
     using Case = XeloWebsiteError::Case;
     switch (kind) {
     case Case::server:
@@ -34,12 +33,11 @@ QString textOf(XeloWebsiteError::Case kind, int code, const QString& serverText)
 } // namespace
 
 XeloWebsiteError::XeloWebsiteError(Case kind, int code, const QString& serverText)
-    : DescribedError(textOf(kind, code, serverText)), m_kind(kind), m_code(code)
-{
-}
+    : DescribedError(textOf(kind, code, serverText))
+    , m_kind(kind)
+    , m_code(code) {}
 
-bool isSignInRequired(const std::exception_ptr& error)
-{
+bool isSignInRequired(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const XeloWebsiteError& websiteError) {

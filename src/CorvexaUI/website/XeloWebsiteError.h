@@ -25,7 +25,8 @@ public:
     static XeloWebsiteError keychain(int status) { return {Case::keychain, status, {}}; }
 
     // Any case without payload.
-    explicit XeloWebsiteError(Case kind) : XeloWebsiteError(kind, 0, {}) {}
+    explicit XeloWebsiteError(Case kind)
+        : XeloWebsiteError(kind, 0, {}) {}
 
     [[nodiscard]] Case kind() const { return m_kind; }
     // The HTTP status of `status`, the keychain status of `keychain`; 0 otherwise.
