@@ -4,6 +4,7 @@
 #include "design/VeskSymbolView.h"
 #include "design/VeskTypography.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -26,6 +27,11 @@ VeskEmptyState::VeskEmptyState(const QString& title, const QString& systemImage,
     stack->addStretch(1);
     stack->addWidget(m_symbol, 0, Qt::AlignHCenter);
     stack->addWidget(m_title, 0, Qt::AlignHCenter);
-    stack->addWidget(m_description, 0, Qt::AlignHCenter);
+    // Centred in a row of its own: a wrapping label aligned inside a column loses its height.
+    auto* descriptionRow = new QHBoxLayout;
+    descriptionRow->addStretch(1);
+    descriptionRow->addWidget(m_description, 1);
+    descriptionRow->addStretch(1);
+    stack->addLayout(descriptionRow);
     stack->addStretch(1);
 }
