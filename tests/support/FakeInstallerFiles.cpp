@@ -42,7 +42,9 @@ struct FakeInstallerFiles::State {
     struct File {
         QByteArray body;
         qint64 generatedSize = -1;
-        [[nodiscard]] qint64 size() const { return generatedSize >= 0 ? generatedSize : body.size(); }
+        [[nodiscard]] qint64 size() const {
+            return generatedSize >= 0 ? generatedSize : body.size();
+        }
         [[nodiscard]] QByteArray slice(qint64 offset, qint64 length) const {
             return generatedSize >= 0 ? FakeInstallerFiles::generated(offset, length)
                                       : body.mid(offset, length);
@@ -87,47 +89,47 @@ FakeInstallerFiles::FakeInstallerFiles(HttpsTestServer& server)
     : m_state(std::make_shared<State>()) {
     auto state = m_state;
     auto& http = server.http();
-    http.Get(R"(/installers/(exact|short|long|throttled|stalled|dropped)/(.+))",
-             [state](const httplib::Request& request, httplib::Response& response) {
-                 state->note(request);
-                 const auto mode = request.matches[1].str();
-                 const auto file = state->file(request.matches[2].str());
-                 if (!file) {
-                     response.status = 404;
-                     return;
-                 }
-                 qint64 announced = file->size();
-                 if (mode == "short")
-                     announced -= 1;
-                 else if (mode == "long")
-                     announced += 1;
-                 const qint64 cutAt = mode == "dropped"   ? file->size() / 2
-                                      : mode == "stalled" ? file->size() / 4
-                                                          : announced;
-                 response.set_content_provider(
-                     size_t(announced), "application/octet-stream",
-                     [state, file = *file, mode, cutAt](size_t offset, size_t,
-                                                        httplib::DataSink& sink) {
-                         const auto at = qint64(offset);
-                         if (at >= cutAt) {
-                             if (mode == "stalled")
-                                 state->waitWhileStalled();
-                             return false;
-                         }
-                         const bool throttled = mode == "throttled";
-                         const qint64 chunk = std::min(
-                             throttled ? state->throttleChunk.load() : kChunk, cutAt - at);
-                         auto bytes = file.slice(at, chunk);
-                         if (bytes.size() < chunk) // the extra byte of the one-too-long delivery
-                             bytes += QByteArray(chunk - bytes.size(), 'X');
-                         if (!state->sendCounted(sink, bytes))
-                             return false;
-                         if (throttled)
-                             std::this_thread::sleep_for(
-                                 std::chrono::milliseconds(state->throttlePauseMs.load()));
-                         return true;
-                     });
-             });
+    http.Get(
+        R"(/installers/(exact|short|long|throttled|stalled|dropped)/(.+))",
+        [state](const httplib::Request& request, httplib::Response& response) {
+            state->note(request);
+            const auto mode = request.matches[1].str();
+            const auto file = state->file(request.matches[2].str());
+            if (!file) {
+                response.status = 404;
+                return;
+            }
+            qint64 announced = file->size();
+            if (mode == "short")
+                announced -= 1;
+            else if (mode == "long")
+                announced += 1;
+            const qint64 cutAt = mode == "dropped"   ? file->size() / 2
+                                 : mode == "stalled" ? file->size() / 4
+                                                     : announced;
+            response.set_content_provider(
+                size_t(announced), "application/octet-stream",
+                [state, file = *file, mode, cutAt](size_t offset, size_t, httplib::DataSink& sink) {
+                    const auto at = qint64(offset);
+                    if (at >= cutAt) {
+                        if (mode == "stalled")
+                            state->waitWhileStalled();
+                        return false;
+                    }
+                    const bool throttled = mode == "throttled";
+                    const qint64 chunk =
+                        std::min(throttled ? state->throttleChunk.load() : kChunk, cutAt - at);
+                    auto bytes = file.slice(at, chunk);
+                    if (bytes.size() < chunk) // the extra byte of the one-too-long delivery
+                        bytes += QByteArray(chunk - bytes.size(), 'X');
+                    if (!state->sendCounted(sink, bytes))
+                        return false;
+                    if (throttled)
+                        std::this_thread::sleep_for(
+                            std::chrono::milliseconds(state->throttlePauseMs.load()));
+                    return true;
+                });
+        });
     http.Get(R"(/installers/redirect/(same|other|http)/(.+))",
              [state, &server](const httplib::Request& request, httplib::Response& response) {
                  state->note(request);
@@ -142,29 +144,29 @@ FakeInstallerFiles::FakeInstallerFiles(HttpsTestServer& server)
                      response.set_redirect("http://localhost:" + port + target, 302);
                  response.set_content("moved", "text/plain");
              });
-    http.Get("/installers/missing", [state](const httplib::Request& request,
-                                            httplib::Response& response) {
-        state->note(request);
-        response.status = 404;
-        response.set_content(R"({"message":"No such installer."})", "application/json");
-    });
-    http.Get("/installers/missing-large", [state](const httplib::Request& request,
-                                                  httplib::Response& response) {
-        state->note(request);
-        response.status = 404;
-        response.set_content_provider(
-            size_t(8 * kBlock), "text/html",
-            [state](size_t offset, size_t length, httplib::DataSink& sink) {
-                return state->sendCounted(sink, QByteArray(qint64(std::min<size_t>(length, kChunk)),
-                                                           '<'));
-            });
-    });
-    http.Get("/installers/unauthorized", [state](const httplib::Request& request,
-                                                 httplib::Response& response) {
-        state->note(request);
-        response.status = 401;
-        response.set_content(R"({"message":"Sign in again."})", "application/json");
-    });
+    http.Get("/installers/missing",
+             [state](const httplib::Request& request, httplib::Response& response) {
+                 state->note(request);
+                 response.status = 404;
+                 response.set_content(R"({"message":"No such installer."})", "application/json");
+             });
+    http.Get("/installers/missing-large",
+             [state](const httplib::Request& request, httplib::Response& response) {
+                 state->note(request);
+                 response.status = 404;
+                 response.set_content_provider(
+                     size_t(8 * kBlock), "text/html",
+                     [state](size_t offset, size_t length, httplib::DataSink& sink) {
+                         return state->sendCounted(
+                             sink, QByteArray(qint64(std::min<size_t>(length, kChunk)), '<'));
+                     });
+             });
+    http.Get("/installers/unauthorized",
+             [state](const httplib::Request& request, httplib::Response& response) {
+                 state->note(request);
+                 response.status = 401;
+                 response.set_content(R"({"message":"Sign in again."})", "application/json");
+             });
 }
 
 FakeInstallerFiles::~FakeInstallerFiles() {
@@ -200,7 +202,8 @@ QByteArray FakeInstallerFiles::generated(qint64 offset, qint64 length) {
 }
 
 QString FakeInstallerFiles::path(const QString& name, Delivery delivery) {
-    return QStringLiteral("installers/%1/%2").arg(QString::fromLatin1(deliveryName(delivery)), name);
+    return QStringLiteral("installers/%1/%2")
+        .arg(QString::fromLatin1(deliveryName(delivery)), name);
 }
 
 QString FakeInstallerFiles::redirectPath(const QString& name, const QString& kind) {

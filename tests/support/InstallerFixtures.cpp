@@ -28,8 +28,9 @@ QByteArray tableOfContents(bool withSignature, bool withCertificate, int signatu
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xar><toc>"
            "<checksum style=\"sha1\"><offset>0</offset><size>20</size></checksum>"
            "<creation-time>2026-01-01T00:00:00</creation-time>" +
-           signature + "<file id=\"1\"><name>Distribution</name><type>file</type></file>"
-                       "</toc></xar>";
+           signature +
+           "<file id=\"1\"><name>Distribution</name><type>file</type></file>"
+           "</toc></xar>";
 }
 } // namespace
 

@@ -133,14 +133,14 @@ void InstallerDownloadTest::sizeGuardStopsTheTransfer_data() {
     QTest::addColumn<qint64>("expectedBytes");
     QTest::addColumn<Delivery>("delivery");
     QTest::addColumn<bool>("succeeds");
-    QTest::newRow("exactly the expected bytes") << 3'000'001LL << 3'000'001LL << Delivery::exact
-                                                << true;
-    QTest::newRow("one byte short arrives whole") << 3'000'001LL << 3'000'001LL
-                                                  << Delivery::oneByteShort << true;
-    QTest::newRow("one byte more than expected") << 3'000'001LL << 3'000'001LL
-                                                 << Delivery::oneByteLong << false;
-    QTest::newRow("far more than expected") << 64LL * 1024 * 1024 << 1'000'000LL
-                                            << Delivery::exact << false;
+    QTest::newRow("exactly the expected bytes")
+        << 3'000'001LL << 3'000'001LL << Delivery::exact << true;
+    QTest::newRow("one byte short arrives whole")
+        << 3'000'001LL << 3'000'001LL << Delivery::oneByteShort << true;
+    QTest::newRow("one byte more than expected")
+        << 3'000'001LL << 3'000'001LL << Delivery::oneByteLong << false;
+    QTest::newRow("far more than expected")
+        << 64LL * 1024 * 1024 << 1'000'000LL << Delivery::exact << false;
 }
 
 void InstallerDownloadTest::sizeGuardStopsTheTransfer() {
@@ -175,18 +175,18 @@ void InstallerDownloadTest::sizeGuardStopsTheTransfer() {
 
 void InstallerDownloadTest::failureLeavesNothingOnDisk_data() {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<int>("status");  // the answer handed back, or 0 for a thrown error
+    QTest::addColumn<int>("status"); // the answer handed back, or 0 for a thrown error
     QTest::addColumn<QString>("error");
     const auto file = QStringLiteral("file");
-    QTest::newRow("dropped mid-body") << FakeInstallerFiles::path(file, Delivery::droppedMidBody)
-                                      << 0 << QString();
+    QTest::newRow("dropped mid-body")
+        << FakeInstallerFiles::path(file, Delivery::droppedMidBody) << 0 << QString();
     QTest::newRow("stalled past the idle time-out")
         << FakeInstallerFiles::path(file, Delivery::stalled) << 0
         << QStringLiteral("The request timed out.");
-    QTest::newRow("404 with a short body") << QStringLiteral("installers/missing") << 404
-                                           << QString();
-    QTest::newRow("404 with a large body") << QStringLiteral("installers/missing-large") << 404
-                                           << QString();
+    QTest::newRow("404 with a short body")
+        << QStringLiteral("installers/missing") << 404 << QString();
+    QTest::newRow("404 with a large body")
+        << QStringLiteral("installers/missing-large") << 404 << QString();
     QTest::newRow("401") << QStringLiteral("installers/unauthorized") << 401 << QString();
     QTest::newRow("redirect to another host")
         << FakeInstallerFiles::redirectPath(file, QStringLiteral("other")) << 302 << QString();
@@ -222,9 +222,8 @@ void InstallerDownloadTest::sameOriginRedirectIsFollowed() {
     const auto body = FakeInstallerFiles::generated(0, 100'000);
     m_files->add(QStringLiteral("file"), body);
     auto download = transfer(body.size());
-    const auto probe =
-        start(download, FakeInstallerFiles::redirectPath(QStringLiteral("file"),
-                                                         QStringLiteral("same")));
+    const auto probe = start(
+        download, FakeInstallerFiles::redirectPath(QStringLiteral("file"), QStringLiteral("same")));
     QTRY_VERIFY_WITH_TIMEOUT(probe.finished(), kWait);
     QVERIFY2(!probe.failed(), qPrintable(probe.errorText()));
     QCOMPARE(probe.value().statusCode, 200);
@@ -260,9 +259,9 @@ void InstallerDownloadTest::cancelDuringTransferIsCancellation() {
     m_files->setThrottle(64 * 1024, 5ms);
     auto download = transfer(16 * 1024 * 1024);
     CancelSource source;
-    const auto probe = start(download,
-                             FakeInstallerFiles::path(QStringLiteral("file"), Delivery::throttled),
-                             source.token());
+    const auto probe =
+        start(download, FakeInstallerFiles::path(QStringLiteral("file"), Delivery::throttled),
+              source.token());
     QTRY_VERIFY_WITH_TIMEOUT(download->bytesReceived() > 0, kWait);
     source.cancel();
     QTRY_VERIFY(probe.finished());

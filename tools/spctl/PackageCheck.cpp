@@ -71,7 +71,8 @@ std::optional<TableOfContents> parseTable(const QByteArray& text) {
             if (depth == 2 && xml.name() == u"toc")
                 inToc = true;
             if (depth == 3 && inToc && xml.name() == u"checksum") {
-                table.checksumStyle = xml.attributes().value(QStringLiteral("style")).toString().toLower();
+                table.checksumStyle =
+                    xml.attributes().value(QStringLiteral("style")).toString().toLower();
                 table.checksum = rangeIn(xml, nullptr);
                 --depth;
             } else if (depth == 3 && inToc && xml.name() == u"signature") {

@@ -15,8 +15,7 @@ void requireIntegrity(bool holds) {
 } // namespace
 
 InstallerPipeline::InstallerPipeline(XeloWebsiteConfiguration configuration,
-                                     QNetworkAccessManager* network,
-                                     InstallerAssessment assessment,
+                                     QNetworkAccessManager* network, InstallerAssessment assessment,
                                      WebsiteDownload::Timeouts timeouts)
     : m_configuration(std::move(configuration))
     , m_network(network)
@@ -46,8 +45,8 @@ void InstallerPipeline::checkStatus(int statusCode) {
 }
 
 QCoro::Task<QString> InstallerPipeline::run(std::shared_ptr<WebsiteDownload> transfer,
-                                            WebsiteInstallerManifest manifest,
-                                            QString accessToken, CancelToken token) const {
+                                            WebsiteInstallerManifest manifest, QString accessToken,
+                                            CancelToken token) const {
     try {
         co_return co_await verify(transfer, std::move(manifest), std::move(accessToken), token);
     } catch (...) {

@@ -26,7 +26,8 @@ public:
     // Creates the installers folder (throws FileSystemError) and a transfer of the manifest's
     // file to a fresh name in it. Nothing is sent yet.
     [[nodiscard]] std::shared_ptr<WebsiteDownload>
-    makeTransfer(const WebsiteInstallerManifest& manifest, WebsiteDownload::Progress progress) const;
+    makeTransfer(const WebsiteInstallerManifest& manifest,
+                 WebsiteDownload::Progress progress) const;
 
     // Downloads with the bearer token, then checks status (401: signInRequired, other non-2xx:
     // status), cancellation, size, digest and assessment, and returns the file's path. Any

@@ -9,8 +9,8 @@
 
 namespace {
 constexpr auto kUserOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                           QFileDevice::ExeOwner | QFileDevice::ReadUser |
-                           QFileDevice::WriteUser | QFileDevice::ExeUser;
+                           QFileDevice::ExeOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+                           QFileDevice::ExeUser;
 
 FileSystemError cannotCreate(const QString& path) {
     return FileSystemError(

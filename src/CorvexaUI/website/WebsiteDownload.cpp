@@ -47,10 +47,11 @@ QString partialPathFor(const QString& destination) {
 }
 } // namespace
 
-std::shared_ptr<WebsiteDownload>
-WebsiteDownload::create(XeloWebsiteConfiguration configuration, qint64 expectedBytes,
-                        QString destination, Progress progress, QNetworkAccessManager* network,
-                        Timeouts timeouts) {
+std::shared_ptr<WebsiteDownload> WebsiteDownload::create(XeloWebsiteConfiguration configuration,
+                                                         qint64 expectedBytes, QString destination,
+                                                         Progress progress,
+                                                         QNetworkAccessManager* network,
+                                                         Timeouts timeouts) {
     return std::shared_ptr<WebsiteDownload>(
         new WebsiteDownload(std::move(configuration), expectedBytes, std::move(destination),
                             std::move(progress), network, timeouts));
@@ -245,8 +246,8 @@ void WebsiteDownload::drain() {
         m_received += chunk.size();
         m_idleTimer.start(m_timeouts.idle);
         if (m_progress)
-            m_progress(std::min(double(m_received) / double(std::max<qint64>(m_expectedBytes, 1)),
-                                1.0));
+            m_progress(
+                std::min(double(m_received) / double(std::max<qint64>(m_expectedBytes, 1)), 1.0));
     }
 }
 
@@ -306,7 +307,9 @@ void WebsiteDownload::detachReply() {
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     disconnect(reply, nullptr, this, nullptr);
-    if (!reply->isFinished())
+    // A reply that already reports an HTTP error must not be told a second error; deleting it
+    // ends its request just the same.
+    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
         reply->abort();
     reply->deleteLater();
 }

@@ -17,8 +17,8 @@ DecodingError missingData() {
 }
 
 DecodingError wrongFormat() {
-    return DecodingError(
-        QStringLiteral("The data couldn\u2019t be read because it isn\u2019t in the correct format."));
+    return DecodingError(QStringLiteral(
+        "The data couldn\u2019t be read because it isn\u2019t in the correct format."));
 }
 
 QJsonValue required(const QJsonObject& object, const QString& key) {

@@ -27,7 +27,8 @@ struct WebsiteInstallerManifest {
     // Proves the manifest names this product's latest version, a sane size and digest, a file on
     // the website's own origin (XeloWebsiteError integrity) and a package or disk image
     // (XeloWebsiteError installerType), in that order.
-    void validate(const CorvexaProduct& product, const XeloWebsiteConfiguration& configuration) const;
+    void validate(const CorvexaProduct& product,
+                  const XeloWebsiteConfiguration& configuration) const;
 
     // The lower-cased extension of `filename` ("pkg", "dmg", or whatever else it ends in).
     [[nodiscard]] QString fileExtension() const;
