@@ -71,6 +71,7 @@ WebsiteDownload::WebsiteDownload(XeloWebsiteConfiguration configuration, qint64 
         m_ownNetwork = std::make_unique<QNetworkAccessManager>();
         m_network = m_ownNetwork.get();
     }
+    m_chunk.resize(kReadBufferSize);
     m_idleTimer.setSingleShot(true);
     m_resourceTimer.setSingleShot(true);
     connect(&m_idleTimer, &QTimer::timeout, this, [this] { abortWith(timedOut()); });
@@ -232,18 +233,18 @@ void WebsiteDownload::drain() {
         const auto available = m_reply->bytesAvailable();
         if (available <= 0)
             return;
-        const auto chunk = m_reply->read(std::min(available, kReadBufferSize));
-        if (chunk.isEmpty())
+        const auto count = m_reply->read(m_chunk.data(), std::min(available, kReadBufferSize));
+        if (count <= 0)
             return;
-        if (chunk.size() > m_expectedBytes - m_received) {
+        if (count > m_expectedBytes - m_received) {
             abortWith(integrity());
             return;
         }
-        if (m_partial.write(chunk) != chunk.size()) {
+        if (m_partial.write(m_chunk.constData(), count) != count) {
             abortWith(std::make_exception_ptr(FileSystemError(m_partial.errorString())));
             return;
         }
-        m_received += chunk.size();
+        m_received += count;
         m_idleTimer.start(m_timeouts.idle);
         if (m_progress)
             m_progress(

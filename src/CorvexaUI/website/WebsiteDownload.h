@@ -130,6 +130,7 @@ private:
     bool m_placedFile = false;
     qint64 m_received = 0;
     QFile m_partial;
+    QByteArray m_chunk;
     QTimer m_idleTimer;
     QTimer m_resourceTimer;
     Completion<Response> m_done;
