@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Where downloaded installers live: "Quandrel/Corvexa/Installers" under the user's data folder
+// ($XDG_DATA_HOME, by default ~/.local/share), readable by the user alone.
+class InstallersFolder {
+public:
+    // The folder's path; nothing is created.
+    [[nodiscard]] static QString path();
+
+    // Creates the folder and its missing parents (user-only) and returns its path.
+    // Throws FileSystemError when that fails.
+    static QString ensure();
+
+    // A new file in `folder` named by a fresh UUID and `extension` (lower-cased).
+    [[nodiscard]] static QString newFilePath(const QString& folder, const QString& extension);
+};

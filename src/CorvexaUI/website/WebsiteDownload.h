@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/Cancellation.h"
+#include "core/Completion.h"
+#include "website/XeloWebsiteConfiguration.h"
+
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkReply;
+
+// How long a transfer may wait.
+struct WebsiteDownloadTimeouts {
+    // Longest wait for the next byte while running; paused time does not count.
+    std::chrono::milliseconds idle = std::chrono::seconds(120);
+    // Longest whole transfer, paused time included.
+    std::chrono::milliseconds resource = std::chrono::hours(6);
+};
+
+// Carries one installer file from the website into a local file. The body streams into a
+// hidden partial file beside the destination and is moved there only once complete, never over
+// an existing file. It reports progress, stops as soon as more bytes arrive than announced,
+// follows redirects only within the website's origin, can be paused (it stops reading, so the
+// server stops sending), resumed and cancelled, and ends its one `start()` exactly once.
+//
+// Made with create() and shared: whoever keeps the running transfer (to pause or cancel it)
+// can tell it apart from a newer one by pointer identity.
+class WebsiteDownload : public QObject, public std::enable_shared_from_this<WebsiteDownload> {
+    Q_OBJECT
+
+public:
+    // The final answer of the file request, after any followed redirect.
+    struct Response {
+        int statusCode = 0;
+        QUrl url;
+        QList<QPair<QByteArray, QByteArray>> headers;
+    };
+
+    using Timeouts = WebsiteDownloadTimeouts;
+
+    static constexpr qint64 kReadBufferSize = 256 * 1024;
+    static constexpr int kMaximumRedirects = 10;
+
+    using Progress = std::function<void(double)>;
+
+    // `network` may be null: the transfer then uses a network manager of its own.
+    [[nodiscard]] static std::shared_ptr<WebsiteDownload>
+    create(XeloWebsiteConfiguration configuration, qint64 expectedBytes, QString destination,
+           Progress progress, QNetworkAccessManager* network = nullptr, Timeouts timeouts = {});
+    ~WebsiteDownload() override;
+
+    // Sends `request` (a GET, headers as the caller prepared them) and ends once.
+    // For a 2xx answer: the file lies at the destination and the response comes back.
+    // For any other final answer (including a redirect that was refused): the response comes
+    // back, its body is not stored and nothing lies at the destination.
+    // Throws XeloWebsiteError integrity for a body longer than `expectedBytes` or a transfer
+    // that ends without a file, TransportError for network failures and time-outs,
+    // FileSystemError when the file cannot be written or moved, CancellationError after
+    // cancel() or when `token` is cancelled (also before anything is sent).
+    QCoro::Task<Response> start(QNetworkRequest request, CancelToken token = {});
+
+    // Stops or resumes reading. A transfer paused before its request goes out sends it on resume.
+    void setPaused(bool paused);
+    // Ends the transfer for good; a transfer that already placed its file keeps its success.
+    void cancel();
+    // Removes the destination file if this transfer placed it there; a file that was already
+    // there is never touched.
+    void discardFile();
+
+    [[nodiscard]] bool isPaused() const { return m_paused; }
+    [[nodiscard]] bool isCancelled() const { return m_cancelled; }
+    [[nodiscard]] bool hasPlacedFile() const { return m_placedFile; }
+    [[nodiscard]] qint64 bytesReceived() const { return m_received; }
+    [[nodiscard]] qint64 expectedBytes() const { return m_expectedBytes; }
+    [[nodiscard]] const QString& destination() const { return m_destination; }
+
+private:
+    enum class Stage { created, waitingToSend, running, ended };
+
+    WebsiteDownload(XeloWebsiteConfiguration configuration, qint64 expectedBytes,
+                    QString destination, Progress progress, QNetworkAccessManager* network,
+                    Timeouts timeouts);
+
+    void sendUnlessPaused();
+    void send();
+    void onReadyRead();
+    void onFinished();
+    void takeHeaders();
+    [[nodiscard]] bool followRedirect(const QUrl& target);
+    void resumeReading();
+    void drain();
+    [[nodiscard]] bool openPartialFile();
+    void completeFile();
+    void abortWith(std::exception_ptr error);
+    void answerWithoutBody();
+    void detachReply();
+    void fail(std::exception_ptr error);
+    void succeed(Response response);
+    void end();
+    void removePartialFile();
+
+    const XeloWebsiteConfiguration m_configuration;
+    const qint64 m_expectedBytes;
+    const QString m_destination;
+    const Progress m_progress;
+    const Timeouts m_timeouts;
+    QPointer<QNetworkAccessManager> m_network;
+    std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
+
+    Stage m_stage = Stage::created;
+    QNetworkRequest m_request;
+    QPointer<QNetworkReply> m_reply;
+    bool m_headersTaken = false;
+    bool m_finishPending = false;
+    QString m_fileError;
+    int m_redirects = 0;
+    bool m_cancelled = false;
+    bool m_paused = false;
+    bool m_placedFile = false;
+    qint64 m_received = 0;
+    QFile m_partial;
+    QByteArray m_chunk;
+    QTimer m_idleTimer;
+    QTimer m_resourceTimer;
+    Completion<Response> m_done;
+};

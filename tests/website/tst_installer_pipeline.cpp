@@ -1,0 +1,168 @@
+#include "FakeInstallerFiles.h"
+#include "HttpsTestServer.h"
+#include "InstallerFixtures.h"
+#include "TaskProbe.h"
+#include "TestCertificates.h"
+#include "website/InstallerPipeline.h"
+#include "website/InstallersFolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Delivery = FakeInstallerFiles::Delivery;
+
+// Download plus verification: only a complete, unaltered, signed installer stays on disk.
+class InstallerPipelineTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void keepsOnlyVerifiedInstallers_data();
+    void keepsOnlyVerifiedInstallers();
+    void recheckCatchesAChangedFile();
+
+private:
+    [[nodiscard]] QStringList folderEntries() const;
+
+    QTemporaryDir m_home;
+    QString m_folder;
+    std::unique_ptr<HttpsTestServer> m_server;
+    std::unique_ptr<FakeInstallerFiles> m_files;
+};
+
+void InstallerPipelineTest::initTestCase() {
+    qputenv("HOME", m_home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
+    trustTestCertificateAuthority();
+    m_folder = InstallersFolder::path();
+}
+
+void InstallerPipelineTest::init() {
+    m_server = std::make_unique<HttpsTestServer>();
+    m_files = std::make_unique<FakeInstallerFiles>(*m_server);
+    m_server->start();
+    m_files->add(QStringLiteral("signed.pkg"), InstallerFixtures::package());
+    m_files->add(QStringLiteral("signed.dmg"), InstallerFixtures::diskImage());
+    m_files->add(QStringLiteral("unsigned.pkg"),
+                 InstallerFixtures::package(InstallerFixtures::PackageFlaw::noSignature));
+}
+
+void InstallerPipelineTest::cleanup() {
+    m_server.reset();
+    m_files.reset();
+    QDir(m_folder).removeRecursively();
+}
+
+QStringList InstallerPipelineTest::folderEntries() const {
+    return QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+void InstallerPipelineTest::keepsOnlyVerifiedInstallers_data() {
+    QTest::addColumn<QString>("filename");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("servedAs"); // which fixture the manifest describes
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("error");
+    const auto integrity = QStringLiteral("The installer did not pass its integrity check. "
+                                          "Download it again.");
+    const auto pkg = FakeInstallerFiles::path(QStringLiteral("signed.pkg"));
+    QTest::newRow("signed package") << "A.PKG" << pkg << QByteArray("signed.pkg") << false << "";
+    QTest::newRow("signed disk image")
+        << "A.dmg" << FakeInstallerFiles::path(QStringLiteral("signed.dmg"))
+        << QByteArray("signed.dmg") << false << "";
+    QTest::newRow("one byte short")
+        << "A.pkg" << FakeInstallerFiles::path(QStringLiteral("signed.pkg"), Delivery::oneByteShort)
+        << QByteArray("signed.pkg") << false << integrity;
+    QTest::newRow("other digest") << "A.pkg" << pkg << QByteArray("signed.dmg") << false
+                                  << integrity;
+    QTest::newRow("unsigned") << "A.pkg" << FakeInstallerFiles::path(QStringLiteral("unsigned.pkg"))
+                              << QByteArray("unsigned.pkg") << false
+                              << QStringLiteral("macOS could not verify this installer\u2019s "
+                                                "signature. Contact Quandrel support.");
+    QTest::newRow("404") << "A.pkg"
+                         << "installers/missing" << QByteArray("signed.pkg") << false
+                         << QStringLiteral(
+                                "The website returned an error (404). Please try again.");
+    QTest::newRow("401") << "A.pkg"
+                         << "installers/unauthorized" << QByteArray("signed.pkg") << false
+                         << QStringLiteral("Your connection expired. Please sign in again.");
+    QTest::newRow("cancelled") << "A.pkg" << pkg << QByteArray("signed.pkg") << true
+                               << QStringLiteral("The operation was cancelled.");
+}
+
+void InstallerPipelineTest::keepsOnlyVerifiedInstallers() {
+    QFETCH(QString, filename);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, servedAs);
+    QFETCH(bool, cancel);
+    QFETCH(QString, error);
+    const auto fixture = [](const QString& name) {
+        return name.contains(u"signed.dmg") ? InstallerFixtures::diskImage()
+               : name.contains(u"unsigned.pkg")
+                   ? InstallerFixtures::package(InstallerFixtures::PackageFlaw::noSignature)
+                   : InstallerFixtures::package();
+    };
+    const auto described = fixture(QString::fromLatin1(servedAs));
+    WebsiteInstallerManifest manifest;
+    manifest.filename = filename;
+    manifest.bytes = fixture(path).size();
+    manifest.sha256 = QString::fromLatin1(
+        QCryptographicHash::hash(described, QCryptographicHash::Sha256).toHex());
+    manifest.downloadUrl = m_server->url(path);
+    const XeloWebsiteConfiguration configuration(m_server->baseURL());
+    const InstallerPipeline pipeline(configuration, nullptr,
+                                     InstallerAssessment(QStringLiteral(CORVEXA_SPCTL_PATH)));
+    const auto transfer = pipeline.makeTransfer(manifest, {});
+    CancelSource source;
+    if (cancel)
+        source.cancel();
+    TaskProbe<QString> probe(
+        [&] { return pipeline.run(transfer, manifest, QStringLiteral("tok"), source.token()); });
+    QTRY_VERIFY_WITH_TIMEOUT(probe.finished(), 30'000);
+
+    QCOMPARE(probe.errorText(), error);
+    if (error.isEmpty()) {
+        QCOMPARE(probe.value(), transfer->destination());
+        QVERIFY(probe.value().endsWith(u'.' + filename.section(u'.', -1).toLower()));
+        QCOMPARE(folderEntries().size(), 1);
+        QCOMPARE(m_files->lastAuthorization(), QByteArray("Bearer tok"));
+    } else {
+        QCOMPARE(folderEntries(), QStringList());
+    }
+}
+
+void InstallerPipelineTest::recheckCatchesAChangedFile() {
+    const auto content = InstallerFixtures::package();
+    m_files->add(QStringLiteral("signed.pkg"), content);
+    WebsiteInstallerManifest manifest;
+    manifest.filename = QStringLiteral("A.pkg");
+    manifest.bytes = content.size();
+    manifest.sha256 =
+        QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
+    manifest.downloadUrl = m_server->url(FakeInstallerFiles::path(QStringLiteral("signed.pkg")));
+    const InstallerPipeline pipeline(XeloWebsiteConfiguration(m_server->baseURL()), nullptr,
+                                     InstallerAssessment(QStringLiteral(CORVEXA_SPCTL_PATH)));
+    TaskProbe<QString> download(
+        [&] { return pipeline.run(pipeline.makeTransfer(manifest, {}), manifest, "t", {}); });
+    QTRY_VERIFY_WITH_TIMEOUT(download.finished(), 30'000);
+    const auto file = download.value();
+
+    TaskProbe<void> same([&] { return pipeline.recheck(file, manifest, {}); });
+    QTRY_VERIFY(same.finished());
+    QVERIFY2(!same.failed(), qPrintable(same.errorText()));
+
+    auto republished = manifest;
+    republished.sha256 = QString(64, u'0');
+    TaskProbe<void> changed([&] { return pipeline.recheck(file, republished, {}); });
+    QTRY_VERIFY(changed.finished());
+    QVERIFY(changed.failed());
+    QVERIFY(QFile::exists(file)); // a failed re-check keeps the file
+}
+
+QTEST_GUILESS_MAIN(InstallerPipelineTest)
+#include "tst_installer_pipeline.moc"
