@@ -1,4 +1,5 @@
 #include "StoreHarness.h"
+#include "TaskProbe.h"
 #include "website/XeloWebsiteError.h"
 
 #include <QMetaProperty>
@@ -18,8 +19,11 @@ QList<CorvexaProduct> twoProducts() {
 // A website store showing `products`, signed in through a start-up load.
 void loadProducts(StoreHarness& harness, QList<CorvexaProduct> products) {
     harness.service->immediateSnapshot = fakeSnapshot(std::move(products));
-    auto load = harness.store->load();
+    TaskProbe<void> load([&] { return harness.store->load(); });
+    if (!harness.service->restoreCalls.isEmpty())
+        harness.service->restoreCalls.last()->succeed(true);
     harness.service->immediateSnapshot.reset();
+    QVERIFY(harness.store->isSignedIn());
 }
 } // namespace
 
@@ -238,7 +242,7 @@ void StoreStateTest::reportSignsOutOnlyForAnExpiredWebsiteSession() {
     store.setSheet(CorvexaSheet::account());
     const auto productsBefore = store.products();
 
-    auto load = store.load();
+    TaskProbe<void> load([&] { return store.load(); });
     const auto error = expired ? XeloWebsiteError(XeloWebsiteError::Case::signInRequired)
                                : XeloWebsiteError::server(QStringLiteral("Server is down."));
     harness.service->snapshotCalls.last()->fail(error);
