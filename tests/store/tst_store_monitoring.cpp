@@ -275,7 +275,7 @@ void StoreMonitoringTest::repeatedProductIdsDoNotBreakTheCheck() {
     // Ids from outside may repeat; the first entry of an id is the one the store knows.
     MonitoredStore monitored(
         {product(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("1")),
-         product(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("5"))});
+         product(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("2"))});
     auto& harness = monitored.harness;
     monitored.nextTurn()->succeed(
         fakeSnapshot({product(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("2")),
