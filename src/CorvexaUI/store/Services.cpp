@@ -22,3 +22,7 @@ QCoro::Task<XeloInstallerDestination> CorvexaServicing::downloadInstaller(Corvex
 QCoro::Task<void> CorvexaServicing::pauseDownload(bool) {
     co_return;
 }
+
+std::optional<QUrl> CorvexaServicing::websiteURL() const {
+    return std::nullopt;
+}

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 enum class CorvexaIntegrationMode { demo, website };
 
@@ -66,4 +67,6 @@ public:
                                                                     CancelToken token);
     // True pauses, false resumes; never fails.
     virtual QCoro::Task<void> pauseDownload(bool paused);
+    // The website this backend is configured for; none for backends without their own website.
+    [[nodiscard]] virtual std::optional<QUrl> websiteURL() const;
 };

@@ -1,0 +1,63 @@
+#include "store/CorvexaRuntime.h"
+
+#include "store/BuiltInWebsite.h"
+#include "store/DemoCorvexaService.h"
+#include "store/InvalidWebsiteService.h"
+#include "website/XeloWebsiteConfiguration.h"
+
+namespace {
+// The website backend is not part of this build yet.
+class WebsiteBackendUnavailable : public DescribedError {
+public:
+    WebsiteBackendUnavailable()
+        : DescribedError(QStringLiteral("The website backend is not available in this build.")) {}
+};
+
+// The website backend over a validated configuration.
+std::shared_ptr<CorvexaServicing> makeWebsiteService(const XeloWebsiteConfiguration&) {
+    throw WebsiteBackendUnavailable();
+}
+} // namespace
+
+namespace CorvexaRuntime {
+
+std::unique_ptr<CorvexaStore> makeStore() {
+    return makeStore(AppInfo::current(), UserDefaults::standard(), CorvexaPlatform::system());
+}
+
+std::unique_ptr<CorvexaStore> makeStore(const AppInfo& info, std::shared_ptr<UserDefaults> defaults,
+                                        CorvexaPlatform platform) {
+    if (wantsDemo(info)) {
+        auto service =
+            std::make_shared<DemoCorvexaService>(CorvexaProduct::demoProducts(), platform.sleeper);
+        return std::make_unique<CorvexaStore>(std::move(service), true, std::move(defaults),
+                                              std::move(platform));
+    }
+    std::shared_ptr<CorvexaServicing> service;
+    QString problem;
+    try {
+        service = makeWebsiteService(XeloWebsiteConfiguration(websiteAddress(info)));
+    } catch (const DescribedError& error) {
+        problem = error.description();
+        service = std::make_shared<InvalidWebsiteService>(problem);
+    }
+    auto store = std::make_unique<CorvexaStore>(std::move(service), false, std::move(defaults),
+                                                std::move(platform));
+    if (!problem.isNull())
+        store->showNotice(problem);
+    return store;
+}
+
+bool wantsDemo(const AppInfo& info) {
+    return info.arguments.contains(QStringLiteral("--demo")) ||
+           info.environment.value(QStringLiteral("CORVEXA_DEMO")) == u"1";
+}
+
+QString websiteAddress(const AppInfo& info) {
+    const auto configured = info.infoDictionary.value(QStringLiteral("CorvexaWebsiteURL"));
+    if (configured.typeId() == QMetaType::QString)
+        return configured.toString();
+    return QString::fromLatin1(kBuiltInWebsiteURL);
+}
+
+} // namespace CorvexaRuntime

@@ -1,0 +1,121 @@
+#include "store/CorvexaStore.h"
+
+#include "core/ErrorText.h"
+#include "core/TaskLauncher.h"
+
+#include <QPointer>
+
+void CorvexaStore::apply(const CorvexaSnapshot& snapshot) {
+    setAccount(snapshot.account);
+    setProducts(snapshot.products);
+    if (snapshot.news)
+        setNews(*snapshot.news);
+    if (!product(m_selectedProductID))
+        setSelectedProductID(m_products.isEmpty() ? QString() : m_products.constFirst().id);
+}
+
+QCoro::Task<void> CorvexaStore::load() {
+    QPointer self(this);
+    auto service = m_service;
+    const auto generation = m_accountGeneration;
+    std::exception_ptr failure;
+    try {
+        if (!m_isSignedIn) {
+            if (m_integrationMode == CorvexaIntegrationMode::demo)
+                co_return;
+            if (!co_await service->restoreSession({}))
+                co_return;
+        }
+        const auto snapshot = co_await service->fetchSnapshot({});
+        if (!self || m_accountGeneration != generation)
+            co_return;
+        apply(snapshot);
+        setIsSignedIn(true);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && self && m_accountGeneration == generation)
+        report(failure);
+}
+
+void CorvexaStore::connect() {
+    if (m_isConnecting)
+        return;
+    setIsConnecting(true);
+    const auto generation = m_accountGeneration;
+    // A sign-in replaces the held task without cancelling it.
+    startLater(this,
+               [self = QPointer(this), generation, token = holdOperation()]() -> QCoro::Task<void> {
+                   if (self)
+                       co_await self->runSignIn(generation, token);
+               });
+}
+
+QCoro::Task<void> CorvexaStore::runSignIn(Generation generation, CancelToken token) {
+    QPointer self(this);
+    auto service = m_service;
+    std::exception_ptr failure;
+    try {
+        co_await service->signIn(token);
+        const auto snapshot = co_await service->fetchSnapshot(token);
+        token.throwIfCancelled();
+        if (self && m_accountGeneration == generation) {
+            apply(snapshot);
+            setIsSignedIn(true);
+            setPage(CorvexaPage::overview);
+            showNotice(QStringLiteral("Welcome back, ") + m_account.firstName() +
+                       QStringLiteral(". Your studio is synced."));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || m_accountGeneration != generation)
+        co_return;
+    if (failure)
+        report(failure);
+    // A sign-out meanwhile has cleared this flag itself; it is not ours to touch then.
+    if (m_accountGeneration == generation)
+        setIsConnecting(false);
+}
+
+void CorvexaStore::signOut() {
+    renewAccountGeneration();
+    renewOperationGeneration();
+    cancelOperation();
+    setSheet(std::nullopt);
+    setNotification(std::nullopt);
+    setIsConnecting(false);
+    if (m_integrationMode == CorvexaIntegrationMode::website) {
+        setInstallPhase(XeloInstallPhase::idle());
+        setDownloadProgress(0);
+    } else {
+        setInstallPhase(XeloInstallPhase::ready());
+        setDownloadProgress(1.0);
+    }
+    setIsPaused(false);
+    m_downloadedVersion.reset();
+
+    startLater(this, [self = QPointer(this), service = m_service]() -> QCoro::Task<void> {
+        std::exception_ptr failure;
+        try {
+            co_await service->signOut();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure)
+            self->showNotice(userFacingText(failure));
+        self->finishSignOut();
+    });
+}
+
+void CorvexaStore::finishSignOut() {
+    setIsSignedIn(false);
+    setSearch({});
+    setFilter(XeloProductFilter::all);
+    if (m_integrationMode == CorvexaIntegrationMode::website) {
+        setProducts({});
+        setNews({});
+    }
+}
