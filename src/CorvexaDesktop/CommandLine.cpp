@@ -1,7 +1,6 @@
 #include "CommandLine.h"
 
-std::optional<QString> previewDirectory(const QStringList& arguments)
-{
+std::optional<QString> previewDirectory(const QStringList& arguments) {
     const auto flag = arguments.indexOf(QStringLiteral("--render-previews"));
     if (flag < 0 || flag + 1 >= arguments.size())
         return std::nullopt;

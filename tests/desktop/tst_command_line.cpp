@@ -10,8 +10,7 @@ private Q_SLOTS:
     void choosesPreviewDirectory();
 };
 
-void CommandLineTest::choosesPreviewDirectory_data()
-{
+void CommandLineTest::choosesPreviewDirectory_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("directory");
     const QString app = QStringLiteral("/usr/bin/CorvexaDesktop");
@@ -30,8 +29,7 @@ void CommandLineTest::choosesPreviewDirectory_data()
     QTest::newRow("flag as argument zero") << QStringList{"--render-previews", "zero"} << "zero";
 }
 
-void CommandLineTest::choosesPreviewDirectory()
-{
+void CommandLineTest::choosesPreviewDirectory() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, directory);
     const auto chosen = previewDirectory(arguments);

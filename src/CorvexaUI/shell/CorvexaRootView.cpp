@@ -1,0 +1,208 @@
+#include "shell/CorvexaRootView.h"
+
+#include "core/TaskLauncher.h"
+#include "design/StudioBackdrop.h"
+#include "design/VeskGradient.h"
+#include "design/VeskScrolling.h"
+#include "design/VeskTheme.h"
+#include "design/VeskTypography.h"
+#include "design/WindowChromeStyle.h"
+#include "pages/NewsPage.h"
+#include "pages/OverviewPage.h"
+#include "pages/ProductLibraryPage.h"
+#include "pages/SettingsPage.h"
+#include "pages/UpdatesPage.h"
+#include "shell/NoticeToast.h"
+#include "shell/SheetHost.h"
+#include "shell/VeskSidebar.h"
+#include "shell/VeskWindowBar.h"
+#include "shell/WelcomePage.h"
+#include "store/CorvexaStore.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace Style = WindowChromeStyle;
+
+namespace {
+// The window's rounded metal edge, drawn over everything and taking no clicks.
+class WindowFrame : public QWidget {
+public:
+    explicit WindowFrame(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal half = Style::frameLineWidth / 2;
+        const QRectF edge = QRectF(rect()).adjusted(half, half, -half, -half);
+        painter.setPen(
+            QPen(VeskGradient::diagonal(VeskTheme::metal, rect()), Style::frameLineWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(edge, Style::frameRadius, Style::frameRadius);
+    }
+};
+
+// The 1-point rule between the sidebar and the page area.
+class VerticalRule : public QWidget {
+public:
+    explicit VerticalRule(QWidget* parent)
+        : QWidget(parent) {
+        setFixedWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(),
+                                VeskGradient::withOpacity(VeskTheme::border, Style::ruleOpacity));
+    }
+};
+
+QWidget* makePage(CorvexaStore& store, CorvexaPage page) {
+    switch (page) {
+    case CorvexaPage::overview:
+        return new OverviewPage(store);
+    case CorvexaPage::products:
+        return new ProductLibraryPage(store);
+    case CorvexaPage::updates:
+        return new UpdatesPage(store);
+    case CorvexaPage::news:
+        return new NewsPage(store);
+    case CorvexaPage::settings:
+        return new SettingsPage(store, SettingsTab::preferences);
+    }
+    return new QWidget;
+}
+} // namespace
+
+CorvexaRootView::CorvexaRootView(CorvexaStore& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_windowBar(new VeskWindowBar(store, this))
+    , m_content(new QStackedWidget(this))
+    , m_frame(new WindowFrame(this))
+    , m_toast(new NoticeToast(store, this))
+    , m_sheetHost(new SheetHost(store, this)) {
+    setMinimumSize(Style::minimumWindow);
+    veskText(this, Style::defaultTextSize, QFont::Normal, VeskTheme::text);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_windowBar);
+    column->addWidget(m_content, 1);
+
+    QObject::connect(&m_store, &CorvexaStore::isSignedInChanged, this,
+                     &CorvexaRootView::showSignedInState);
+    QObject::connect(&m_store, &CorvexaStore::pageChanged, this, &CorvexaRootView::showPage);
+    showSignedInState();
+}
+
+CorvexaRootView::~CorvexaRootView() {
+    if (m_startUpTask)
+        m_startUpTask->cancel();
+}
+
+bool CorvexaRootView::showsWelcome() const {
+    return m_welcome && m_content->currentWidget() == m_welcome;
+}
+
+QWidget* CorvexaRootView::makeShell() {
+    auto* shell = new QWidget;
+    auto* row = new QHBoxLayout(shell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new VeskSidebar(m_store));
+    row->addWidget(new VerticalRule(shell));
+
+    m_pageArea = new QScrollArea(shell);
+    m_pageArea->setFrameShape(QFrame::NoFrame);
+    m_pageArea->setWidgetResizable(true);
+    m_pageArea->viewport()->setAutoFillBackground(false);
+    veskHideScrollIndicators(m_pageArea);
+    row->addWidget(m_pageArea, 1);
+    return shell;
+}
+
+void CorvexaRootView::showSignedInState() {
+    if (m_store.isSignedIn()) {
+        if (!m_shell) {
+            m_shell = makeShell();
+            m_content->addWidget(m_shell);
+        }
+        showPage();
+        m_content->setCurrentWidget(m_shell);
+    } else {
+        if (!m_welcome) {
+            m_welcome = new WelcomePage(m_store);
+            m_content->addWidget(m_welcome);
+        }
+        m_content->setCurrentWidget(m_welcome);
+    }
+}
+
+void CorvexaRootView::showPage() {
+    if (!m_pageArea)
+        return;
+    // The scroll area stays; only the page inside it is replaced.
+    auto* holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(Style::pageInset, Style::pageInset, Style::pageInset,
+                               Style::pageInset);
+    column->setSpacing(0);
+    m_page = makePage(m_store, m_store.page());
+    column->addWidget(m_page);
+    column->addStretch();
+    delete m_pageArea->takeWidget();
+    m_pageArea->setWidget(holder);
+    holder->setAutoFillBackground(false);
+}
+
+void CorvexaRootView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintStudioBackdrop(painter, QRectF(rect()));
+}
+
+void CorvexaRootView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_frame->setGeometry(rect());
+    m_frame->raise();
+    m_toast->place();
+    m_sheetHost->place();
+}
+
+void CorvexaRootView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    startUpTask();
+}
+
+void CorvexaRootView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (m_startUpTask)
+        m_startUpTask->cancel();
+    m_startUpTask.reset();
+}
+
+void CorvexaRootView::startUpTask() {
+    if (m_startUpTask)
+        return;
+    m_startUpTask.emplace();
+    const auto token = m_startUpTask->token();
+    QPointer<CorvexaStore> store(&m_store);
+    startLater(this, [store, token]() -> QCoro::Task<void> {
+        if (!store || token.isCancelled())
+            co_return;
+        co_await store->load();
+        if (!store || token.isCancelled())
+            co_return;
+        co_await store->monitorUpdates(token);
+    });
+}

@@ -1,0 +1,66 @@
+#include "shell/SheetHost.h"
+
+#include "design/WindowChromeStyle.h"
+#include "pages/VeskDetailSheet.h"
+#include "store/CorvexaStore.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace Style = WindowChromeStyle;
+
+SheetHost::SheetHost(CorvexaStore& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store) {
+    setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(&m_store, &CorvexaStore::sheetChanged, this, &SheetHost::follow);
+    hide();
+    follow();
+}
+
+void SheetHost::follow() {
+    const auto& wanted = m_store.sheet();
+    if (m_sheet && (!wanted || wanted->id() != m_sheet->sheet().id()))
+        delete m_sheet;
+    if (!wanted) {
+        hide();
+        return;
+    }
+    if (!m_sheet) {
+        m_sheet = new VeskDetailSheet(m_store, *wanted, this);
+        auto* shadow = new QGraphicsDropShadowEffect(m_sheet);
+        shadow->setColor(Style::sheetShadow.color);
+        shadow->setBlurRadius(Style::sheetShadow.radius * 2);
+        shadow->setOffset(Style::sheetShadow.offset);
+        m_sheet->setGraphicsEffect(shadow);
+        m_sheet->show();
+    }
+    place();
+    show();
+    raise();
+    setFocus();
+}
+
+void SheetHost::place() {
+    if (!parentWidget())
+        return;
+    setGeometry(parentWidget()->rect());
+    if (m_sheet) {
+        const QSize size = m_sheet->size();
+        m_sheet->move((width() - size.width()) / 2, (height() - size.height()) / 2);
+    }
+}
+
+void SheetHost::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Style::sheetScrim);
+}
+
+void SheetHost::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        m_store.setSheet(std::nullopt);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

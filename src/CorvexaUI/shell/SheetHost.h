@@ -1,0 +1,31 @@
+#pragma once
+
+#include "pages/VeskDetailSheet.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class CorvexaStore;
+
+// Presents the store's one detail sheet over the window, the window dimmed behind it.
+// Escape closes it; closing writes "no sheet" back into the store.
+class SheetHost : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SheetHost(CorvexaStore& store, QWidget* parent);
+
+    [[nodiscard]] VeskDetailSheet* sheet() const { return m_sheet; }
+    // Covers the parent and centres the sheet.
+    void place();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void follow();
+
+    CorvexaStore& m_store;
+    QPointer<VeskDetailSheet> m_sheet;
+};

@@ -1,0 +1,133 @@
+#include "shell/VeskWindowBar.h"
+
+#include "design/FineDivider.h"
+#include "design/VeskGradient.h"
+#include "design/VeskSymbolView.h"
+#include "design/VeskTheme.h"
+#include "design/VeskTypography.h"
+#include "design/WindowChromeStyle.h"
+#include "store/CorvexaStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QWindow>
+
+namespace Style = WindowChromeStyle;
+
+WindowButton::WindowButton(const QColor& color, const QString& accessibleName, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_color(color) {
+    setAccessibleName(accessibleName);
+    setToolTip(accessibleName);
+    setCursor(Qt::ArrowCursor);
+    setFixedSize(sizeHint());
+}
+
+QSize WindowButton::sizeHint() const {
+    return {Style::windowButtonSize, Style::windowButtonSize};
+}
+
+void WindowButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(isDown() ? m_color.darker(125) : m_color);
+    painter.drawEllipse(QRectF(rect()));
+}
+
+namespace {
+// The menu button in the bar: its title in the bar's status style, the menu below it.
+QPushButton* makeMenuButton(const QString& title, QMenu* menu, QWidget* parent) {
+    auto* button = new QPushButton(title, parent);
+    button->setFlat(true);
+    button->setMenu(menu);
+    button->setFont(veskFont(Style::menuTextSize, QFont::Medium));
+    button->setCursor(Qt::ArrowCursor);
+    auto palette = button->palette();
+    palette.setColor(QPalette::ButtonText, VeskTheme::secondary);
+    button->setPalette(palette);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 2px 6px; background: transparent; }"
+                       "QPushButton::menu-indicator { image: none; width: 0; }"));
+    return button;
+}
+} // namespace
+
+VeskWindowBar::VeskWindowBar(CorvexaStore& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_leading(new QHBoxLayout)
+    , m_statusSymbol(new VeskSymbolView(QString(), Style::statusSymbolSize))
+    , m_divider(new FineDivider(this))
+    , m_statusText(
+          veskLabel(QString(), Style::statusTextSize, QFont::Normal, VeskTheme::secondary)) {
+    setFixedHeight(Style::barHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(Style::barSideInset, 0, Style::barSideInset, 0);
+    row->setSpacing(0);
+
+    m_leading->setSpacing(Style::windowButtonSpacing);
+    auto* close = new WindowButton(Style::closeButton, tr("Close window"), this);
+    auto* minimize = new WindowButton(Style::minimizeButton, tr("Minimize window"), this);
+    auto* zoom = new WindowButton(Style::zoomButton, tr("Zoom window"), this);
+    QObject::connect(close, &QAbstractButton::clicked, this, [this] { window()->close(); });
+    QObject::connect(minimize, &QAbstractButton::clicked, this,
+                     [this] { window()->showMinimized(); });
+    QObject::connect(zoom, &QAbstractButton::clicked, this, [this] {
+        window()->isMaximized() ? window()->showNormal() : window()->showMaximized();
+    });
+    for (auto* button : {close, minimize, zoom})
+        m_leading->addWidget(button);
+    row->addLayout(m_leading);
+    row->addStretch();
+
+    auto* status = new QHBoxLayout;
+    status->setSpacing(Style::statusSpacing);
+    status->addWidget(m_statusSymbol);
+    status->addWidget(m_statusText);
+    row->addLayout(status);
+
+    m_divider->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QObject::connect(&m_store, &CorvexaStore::isSignedInChanged, this,
+                     &VeskWindowBar::showConnection);
+    showConnection();
+}
+
+QAbstractButton* VeskWindowBar::addMenu(const QString& title, QMenu* menu) {
+    auto* button = makeMenuButton(title, menu, this);
+    m_leading->addSpacing(Style::menuButtonGap - Style::windowButtonSpacing);
+    m_leading->addWidget(button);
+    return button;
+}
+
+void VeskWindowBar::showConnection() {
+    const bool signedIn = m_store.isSignedIn();
+    m_statusSymbol->setSymbolName(signedIn ? QStringLiteral("icloud")
+                                           : QStringLiteral("lock.shield"));
+    m_statusSymbol->setColor(signedIn ? VeskTheme::cyan : VeskTheme::secondary);
+    m_statusText->setText(signedIn ? tr("Connected") : tr("Secure sign-in"));
+}
+
+void VeskWindowBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), VeskGradient::vertical(Style::barFill, rect()));
+    painter.setFont(veskFont(Style::titleSize, QFont::Medium));
+    painter.setPen(VeskTheme::text);
+    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Corvexa"));
+}
+
+void VeskWindowBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int dividerHeight = m_divider->sizeHint().height();
+    m_divider->setGeometry(0, height() - dividerHeight, width(), dividerHeight);
+}
+
+void VeskWindowBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && window()->windowHandle())
+        window()->windowHandle()->startSystemMove();
+    QWidget::mousePressEvent(event);
+}

@@ -1,0 +1,167 @@
+#include "FakeCorvexaService.h"
+#include "StoreHarness.h"
+#include "pages/UpdatesPage.h"
+#include "pages/VeskDetailSheet.h"
+#include "shell/CorvexaRootView.h"
+#include "shell/NoticeToast.h"
+#include "shell/SheetHost.h"
+#include "shell/VeskWindowBar.h"
+#include "store/CorvexaStore.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+using namespace std::chrono_literals;
+
+class RootViewTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsWelcomeUntilSignedIn();
+    void pageSwitchKeepsOneScrollArea();
+    void windowBarStatusFollowsSignIn();
+    void toastShowsTheNoticeAndItsCloseButtonOnlyHidesIt();
+    void longNoticeWrapsWithinTheToast();
+    void sheetHostFollowsTheStoreAndEscapeClosesIt();
+    void startUpTaskLoadsThenMonitorsWhileOnScreen();
+    void neverLaysOutSmallerThanTheMinimum();
+};
+
+namespace {
+// A root view laid out as on screen, without a display.
+std::unique_ptr<CorvexaRootView> showRoot(CorvexaStore& store) {
+    auto root = std::make_unique<CorvexaRootView>(store);
+    root->setAttribute(Qt::WA_DontShowOnScreen);
+    root->resize(1440, 930);
+    root->show();
+    return root;
+}
+
+QStringList labelTexts(const QWidget& widget) {
+    QStringList texts;
+    for (const auto* label : widget.findChildren<QLabel*>())
+        if (label->isVisibleTo(&widget))
+            texts << label->text();
+    return texts;
+}
+} // namespace
+
+void RootViewTest::showsWelcomeUntilSignedIn() {
+    StoreHarness harness(CorvexaIntegrationMode::website, false);
+    auto root = showRoot(*harness.store);
+    QVERIFY(root->showsWelcome());
+    QVERIFY(!root->currentPage());
+
+    harness.store->connect();
+    runPendingTasks();
+    QTRY_COMPARE(harness.service->signInCalls.size(), 1);
+    harness.service->signInCalls.last()->succeed(CorvexaAccount{"Mira Holt", "mira@example.com"});
+    QTRY_VERIFY(!harness.service->snapshotCalls.isEmpty());
+    harness.service->snapshotCalls.last()->succeed(fakeSnapshot({fakeProduct("a", "1.0", "1.0")}));
+    QTRY_VERIFY(harness.store->isSignedIn());
+    QVERIFY(!root->showsWelcome());
+    QVERIFY(root->currentPage());
+}
+
+void RootViewTest::pageSwitchKeepsOneScrollArea() {
+    StoreHarness harness(CorvexaIntegrationMode::demo, true);
+    auto root = showRoot(*harness.store);
+    const auto areas = root->findChildren<QScrollArea*>();
+    QCOMPARE(areas.size(), 1);
+    harness.store->setPage(CorvexaPage::updates);
+    QVERIFY(qobject_cast<UpdatesPage*>(root->currentPage()));
+    QCOMPARE(root->findChildren<QScrollArea*>(), areas);
+    QCOMPARE(root->findChildren<UpdatesPage*>().size(), 1);
+}
+
+void RootViewTest::windowBarStatusFollowsSignIn() {
+    StoreHarness harness(CorvexaIntegrationMode::demo, true);
+    auto root = showRoot(*harness.store);
+    QVERIFY(labelTexts(*root->windowBar()).contains("Connected"));
+    harness.store->signOut();
+    QTRY_COMPARE(harness.service->signOutCalls.size(), 1);
+    harness.service->signOutCalls.last()->succeed();
+    QTRY_VERIFY(labelTexts(*root->windowBar()).contains("Secure sign-in"));
+    QVERIFY(!labelTexts(*root->windowBar()).contains("Connected"));
+    QVERIFY(root->showsWelcome());
+}
+
+void RootViewTest::toastShowsTheNoticeAndItsCloseButtonOnlyHidesIt() {
+    StoreHarness harness(CorvexaIntegrationMode::demo, true);
+    auto root = showRoot(*harness.store);
+    QVERIFY(!root->toast()->isVisible());
+
+    harness.store->showNotice(QStringLiteral("<b>Magnatrel</b> is ready to install."));
+    QVERIFY(root->toast()->isVisible());
+    QCOMPARE(root->toast()->text(), QStringLiteral("<b>Magnatrel</b> is ready to install."));
+    const auto* text = root->toast()->findChild<QLabel*>();
+    QCOMPARE(text->textFormat(), Qt::PlainText);
+    // It sits 54 points below the top and 25 in from the trailing edge once it has slid in.
+    QTRY_COMPARE(root->toast()->geometry().top(), 54);
+    QCOMPARE(root->width() - root->toast()->geometry().right() - 1, 25);
+
+    auto* close = root->toast()->findChild<QToolButton*>();
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(!harness.store->notification());
+    QTRY_VERIFY(!root->toast()->isVisible());
+
+    // The store's own 4-second timer ran on untouched: a later notice shows normally.
+    harness.store->showNotice(QStringLiteral("Second"));
+    QVERIFY(root->toast()->isVisible());
+    harness.pass(4s);
+    QVERIFY(!harness.store->notification());
+}
+
+void RootViewTest::longNoticeWrapsWithinTheToast() {
+    StoreHarness harness(CorvexaIntegrationMode::demo, true);
+    auto root = showRoot(*harness.store);
+    harness.store->showNotice(QStringLiteral("Short"));
+    const int shortHeight = root->toast()->height();
+    harness.store->showNotice(QString(40, u'w').append(u' ').repeated(8));
+    QVERIFY(root->toast()->width() <= 360);
+    QVERIFY(root->toast()->height() > shortHeight);
+}
+
+void RootViewTest::sheetHostFollowsTheStoreAndEscapeClosesIt() {
+    StoreHarness harness(CorvexaIntegrationMode::demo, false);
+    auto root = showRoot(*harness.store);
+    QVERIFY(!root->sheetHost()->isVisible());
+
+    // The host does not look at the sign-in: a sheet shows while signed out too.
+    harness.store->setSheet(CorvexaSheet::product("magnatrel"));
+    QVERIFY(root->sheetHost()->isVisible());
+    QCOMPARE(root->sheetHost()->sheet()->sheet().id(), QStringLiteral("product-magnatrel"));
+    QCOMPARE(root->sheetHost()->sheet()->size(), QSize(590, 670));
+
+    harness.store->setSheet(CorvexaSheet::account());
+    QCOMPARE(root->sheetHost()->sheet()->sheet().id(), QStringLiteral("account"));
+    QCOMPARE(root->findChildren<VeskDetailSheet*>().size(), 1);
+
+    QTest::keyClick(root->sheetHost(), Qt::Key_Escape);
+    QVERIFY(!harness.store->sheet());
+    QVERIFY(!root->sheetHost()->isVisible());
+}
+
+void RootViewTest::startUpTaskLoadsThenMonitorsWhileOnScreen() {
+    StoreHarness harness(CorvexaIntegrationMode::website, false);
+    auto root = showRoot(*harness.store);
+    QTRY_COMPARE(harness.service->restoreCalls.size(), 1);
+    harness.service->restoreCalls.last()->succeed(false);
+    runPendingTasks();
+    // Monitoring sleeps its 300 seconds; taking the view off screen ends it.
+    QTRY_COMPARE(harness.clock->pendingSleeps(), 1);
+    root->hide();
+    QCOMPARE(harness.clock->pendingSleeps(), 0);
+}
+
+void RootViewTest::neverLaysOutSmallerThanTheMinimum() {
+    StoreHarness harness(CorvexaIntegrationMode::demo, true);
+    auto root = showRoot(*harness.store);
+    root->resize(600, 400);
+    QCOMPARE(root->size(), QSize(1080, 740));
+}
+
+QTEST_MAIN(RootViewTest)
+#include "tst_root_view.moc"
