@@ -163,4 +163,8 @@ inline constexpr QColor haze = VeskTheme::rgba(171, 114, 255, 0.055);
 inline constexpr double hazeBlur = 40;
 // How far beyond its frame the blurred disc spreads (about three blur radii).
 inline constexpr double hazeSpread = 3 * hazeBlur + 1;
+// The haze and the glows are drawn at these fractions of the display resolution, then scaled
+// up: being soft, they look the same.
+inline constexpr double hazeResolution = 0.25;
+inline constexpr double glowResolution = 0.5;
 } // namespace OrbitAccentStyle

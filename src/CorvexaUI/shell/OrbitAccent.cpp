@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <cmath>
+#include <functional>
 
 using namespace OrbitAccentStyle;
 
@@ -28,6 +29,20 @@ QPen ringPen(const QRectF& frame) {
     return pen;
 }
 
+// Soft layers look the same drawn at a fraction of the resolution and scaled up, and their
+// wide blurs then cost a small part of the time.
+QImage softLayer(QSizeF area, double resolution, const std::function<void(QPainter&)>& draw) {
+    const QSizeF pixels = area * resolution;
+    QImage image(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(resolution);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    return image;
+}
+
 } // namespace
 
 QRectF OrbitAccent::paintedRect() const {
@@ -47,24 +62,31 @@ void OrbitAccent::render(double devicePixelRatio) {
         m_image = QImage();
         return;
     }
-    const QSizeF area = paintedRect().size() * devicePixelRatio;
-    m_image = QImage(QSize(int(std::ceil(area.width())), int(std::ceil(area.height()))),
+    const QSizeF pixels = paintedRect().size() * devicePixelRatio;
+    m_image = QImage(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))),
                      QImage::Format_ARGB32_Premultiplied);
     m_image.setDevicePixelRatio(devicePixelRatio);
     m_image.fill(Qt::transparent);
 
     QPainter painter(&m_image);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QRectF frame(QPointF(hazeSpread, hazeSpread), m_frame.size());
     QPainterPath ellipse;
     ellipse.addEllipse(frame);
 
     // Back to front: the haze, then each glow under the ring it surrounds.
-    VeskShadow::paint(painter, ellipse, {haze, hazeBlur, {0, 0}});
+    const QRectF area(QPointF(), paintedRect().size());
+    painter.drawImage(
+        area, softLayer(area.size(), hazeResolution * devicePixelRatio, [&](QPainter& layer) {
+            VeskShadow::paint(layer, ellipse, {haze, hazeBlur, {0, 0}});
+        }));
     QPainterPathStroker stroker(ringPen(frame));
     const QPainterPath ring = tiltAbout(frame.center()).map(stroker.createStroke(ellipse));
-    VeskShadow::paint(painter, ring, cyanGlow);
-    VeskShadow::paint(painter, ring, violetGlow);
+    painter.drawImage(
+        area, softLayer(area.size(), glowResolution * devicePixelRatio, [&](QPainter& layer) {
+            VeskShadow::paint(layer, ring, cyanGlow);
+            VeskShadow::paint(layer, ring, violetGlow);
+        }));
     painter.setTransform(tiltAbout(frame.center()));
     painter.setPen(ringPen(frame));
     painter.setBrush(Qt::NoBrush);
