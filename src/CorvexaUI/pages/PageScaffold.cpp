@@ -1,6 +1,7 @@
 #include "pages/PageScaffold.h"
 
 #include "design/VeskTypography.h"
+#include "shell/PageAccountActions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@ PageScaffold::PageScaffold(CorvexaStore& store, const QString& title, QWidget* p
     auto* header = new QHBoxLayout;
     header->addWidget(veskLabel(title, kTitleSize, QFont::DemiBold, std::nullopt, this));
     header->addStretch();
+    header->addWidget(new PageAccountActions(store, this));
     m_column->addLayout(header);
     m_column->addStretch();
 }
