@@ -107,19 +107,21 @@ QCoro::Task<void> XeloWordPressService::loadCredentials() {
     if (m_loadedCredentials)
         co_return;
     auto credentials = m_credentials;
-    const auto loaded = co_await m_credentialLoad.run(
+    // A named starter: GCC 12 destroys a temporary inside a co_await expression twice.
+    const SharedTask<std::optional<WebsiteSession>>::Starter load =
         [credentials](CancelToken) -> QCoro::Task<std::optional<WebsiteSession>> {
-            const auto data = co_await credentials->read(kSessionKey);
-            if (!data)
-                co_return std::nullopt;
-            try {
-                co_return WebsiteSession::decoded(*data);
-            } catch (const DecodingError&) {
-            }
-            // An unreadable item would fail every start: drop it and start signed out.
-            co_await credentials->write(std::nullopt, kSessionKey);
+        const auto data = co_await credentials->read(kSessionKey);
+        if (!data)
             co_return std::nullopt;
-        });
+        try {
+            co_return WebsiteSession::decoded(*data);
+        } catch (const DecodingError&) {
+        }
+        // An unreadable item would fail every start: drop it and start signed out.
+        co_await credentials->write(std::nullopt, kSessionKey);
+        co_return std::nullopt;
+    };
+    const auto loaded = co_await m_credentialLoad.run(load);
     if (!m_loadedCredentials) {
         m_savedSession = loaded;
         m_loadedCredentials = true;
@@ -137,8 +139,10 @@ QCoro::Task<QString> XeloWordPressService::accessToken(bool forceRefresh, Cancel
     if (!forceRefresh && session.accessExpires > moment)
         co_return session.accessToken;
     // Every caller that needs a refresh while one runs waits for that one.
-    const auto fresh = co_await m_refresh.run(
-        [this, session](CancelToken flight) { return refreshed(session, flight); });
+    const SharedTask<WebsiteSession>::Starter refresh = [this, session](CancelToken flight) {
+        return refreshed(session, flight);
+    };
+    const auto fresh = co_await m_refresh.run(refresh);
     co_return fresh.accessToken;
 }
 

@@ -89,8 +89,9 @@ QCoro::Task<void> XeloWordPressService::signOut() {
         const QStringList path{QStringLiteral("logout")};
         const QByteArray method("POST");
         const QByteArray body("{}");
+        const CancelToken uncancellable;
         try {
-            co_await authorized(path, method, body, {});
+            co_await authorized(path, method, body, uncancellable);
         } catch (...) {
             // The website's answer changes nothing: this computer signs out regardless.
         }
