@@ -78,9 +78,8 @@ SignInCallbackChannel::SignInCallbackChannel(QString serverName, QObject* parent
 bool SignInCallbackChannel::listen() {
     if (m_server.isListening())
         return true;
-    if (m_server.listen(m_name))
-        return true;
-    if (m_server.serverError() != QAbstractSocket::AddressInUseError || someoneListens(m_name))
+    // Listening would silently replace a live instance's socket: ask first.
+    if (someoneListens(m_name))
         return false;
     QLocalServer::removeServer(m_name);
     return m_server.listen(m_name);

@@ -23,7 +23,7 @@ public:
                                    QObject* parent = nullptr);
 
     // Starts listening; true when listening. Takes over a socket left by a crashed instance,
-    // never one that another live instance holds.
+    // never one that another live instance answers on.
     [[nodiscard]] bool listen();
     [[nodiscard]] bool isListening() const { return m_server.isListening(); }
     [[nodiscard]] const QString& serverName() const { return m_name; }
