@@ -54,6 +54,7 @@ private Q_SLOTS:
     void websiteFailuresReachCaller_data();
     void websiteFailuresReachCaller();
     void cancelledRequestIsCancellationButTimeoutIsNot();
+    void injectedNetworkCarriesEveryRequestWithTheSameSettings();
 };
 
 void WebsiteCoreTest::checkResponseMapsStatusAndMessage_data() {
@@ -438,6 +439,45 @@ void WebsiteCoreTest::cancelledRequestIsCancellationButTimeoutIsNot() {
     AWAIT_PROBE(timedOut);
     QVERIFY(!timedOut.cancelled());
     QCOMPARE(timedOut.errorText(), QStringLiteral("The request timed out."));
+}
+
+namespace {
+// Notes every request it is handed, with the settings it came with.
+class RecordingNetwork final : public QNetworkAccessManager {
+public:
+    QList<QNetworkRequest> seen;
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request,
+                                 QIODevice* data) override {
+        seen << request;
+        return QNetworkAccessManager::createRequest(operation, request, data);
+    }
+};
+} // namespace
+
+void WebsiteCoreTest::injectedNetworkCarriesEveryRequestWithTheSameSettings() {
+    FakeWebsite website;
+    RecordingNetwork network;
+    auto store = std::make_shared<MemoryCredentialStore>();
+    auto session = website.issueSession();
+    session.accessExpires = currentWebsiteTime() - 1;
+    store->items[QStringLiteral("session")] = session.encoded();
+    XeloWordPressService service(website.configuration(), std::make_shared<FetchingBrowser>(),
+                                 store, &network);
+    auto probe = fetch(service);
+    AWAIT_PROBE(probe);
+    QVERIFY2(!probe.failed(), qPrintable(probe.errorText()));
+    QCOMPARE(network.seen.size(), 2); // the refresh, then the snapshot
+    for (const auto& request : network.seen) {
+        QCOMPARE(request.attribute(QNetworkRequest::Http2AllowedAttribute).toBool(), false);
+        QCOMPARE(request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
+                 int(QNetworkRequest::ManualRedirectPolicy));
+        QCOMPARE(request.attribute(QNetworkRequest::CookieLoadControlAttribute).toInt(),
+                 int(QNetworkRequest::Manual));
+        QCOMPARE(request.attribute(QNetworkRequest::CacheLoadControlAttribute).toInt(),
+                 int(QNetworkRequest::AlwaysNetwork));
+    }
 }
 
 QTEST_GUILESS_MAIN(WebsiteCoreTest)
