@@ -5,6 +5,7 @@
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 
 namespace {
 constexpr int kMostRedirects = 16;
@@ -25,9 +26,10 @@ bool becomesGet(int status, const QByteArray& method) {
 } // namespace
 
 ReplyCancellation::ReplyCancellation(QNetworkReply* reply, const CancelToken& token)
-    : m_registration(token.onCancel([aborted = m_aborted, reply]() {
+    : m_registration(token.onCancel([aborted = m_aborted, reply = QPointer(reply)]() {
         *aborted = true;
-        reply->abort();
+        if (reply)
+            reply->abort();
     })) {}
 
 void ReplyCancellation::throwFailure(const QNetworkReply& reply) const {
@@ -43,9 +45,12 @@ WebsiteTransport::WebsiteTransport(XeloWebsiteConfiguration configuration,
                                    QNetworkAccessManager* network)
     : m_configuration(std::move(configuration))
     , m_ownNetwork(network ? nullptr : std::make_unique<QNetworkAccessManager>())
-    , m_network(network ? network : m_ownNetwork.get()) {}
+    , m_network(network ? network : m_ownNetwork.get())
+    , m_replies(std::make_unique<QObject>()) {}
 
-WebsiteTransport::~WebsiteTransport() = default;
+WebsiteTransport::~WebsiteTransport() {
+    m_replies.reset();
+}
 
 QNetworkRequest WebsiteTransport::request(const QUrl& url, std::chrono::milliseconds timeout) {
     QNetworkRequest request(url);
@@ -82,6 +87,7 @@ QCoro::Task<WebsiteResponse> WebsiteTransport::send(QNetworkRequest request, QBy
         token.throwIfCancelled();
         ReplyHandle reply(body ? m_network->sendCustomRequest(request, method, *body)
                                : m_network->sendCustomRequest(request, method));
+        reply->setParent(m_replies.get());
         const ReplyCancellation cancellation(reply.get(), token);
         co_await reply.get();
         const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

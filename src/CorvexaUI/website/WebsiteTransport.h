@@ -63,4 +63,7 @@ private:
     XeloWebsiteConfiguration m_configuration;
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
     QNetworkAccessManager* m_network;
+    // Parent of the replies in flight: they go with the transport even when the network
+    // manager was lent to it, so no waiting request resumes into a destroyed service.
+    std::unique_ptr<QObject> m_replies;
 };
