@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/install-dependencies.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel --target CorvexaDesktop
-exec build/src/CorvexaDesktop/CorvexaDesktop --demo "$@"
+exec build/bin/CorvexaDesktop --demo "$@"

@@ -4,14 +4,9 @@
 #include "core/DescribedError.h"
 #include "website/XeloWebsiteError.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <memory>
-
-#ifndef CORVEXA_LIBEXEC_RELATIVE
-#define CORVEXA_LIBEXEC_RELATIVE "../libexec/corvexa"
-#endif
 
 namespace {
 struct LaterDeleter {
@@ -21,15 +16,6 @@ struct LaterDeleter {
 
 InstallerAssessment::InstallerAssessment(QString toolPath)
     : m_toolPath(std::move(toolPath)) {}
-
-QString InstallerAssessment::defaultToolPath() {
-#ifdef Q_OS_MACOS
-    return QStringLiteral("/usr/sbin/spctl");
-#else
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/" CORVEXA_LIBEXEC_RELATIVE) +
-           QStringLiteral("/spctl");
-#endif
-}
 
 QStringList InstallerAssessment::argumentsFor(const QString& filePath) {
     if (QFileInfo(filePath).suffix() == u"pkg")

@@ -10,11 +10,8 @@
 // tool's exit status is read: 0 trusts the file, anything else rejects it.
 class InstallerAssessment {
 public:
-    // `toolPath` is the assessment program to run; see defaultToolPath().
-    explicit InstallerAssessment(QString toolPath = defaultToolPath());
-
-    // The platform's own tool on macOS; elsewhere the stand-in installed beside the program.
-    [[nodiscard]] static QString defaultToolPath();
+    // `toolPath` is the assessment program to run (the service's installed tools).
+    explicit InstallerAssessment(QString toolPath);
 
     // The arguments for `filePath`: a package is assessed for installing, anything else for
     // opening under its primary signature.

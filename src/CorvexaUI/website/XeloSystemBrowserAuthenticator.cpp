@@ -1,0 +1,66 @@
+#include "website/XeloSystemBrowserAuthenticator.h"
+
+#include "website/XeloWebsiteError.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QWindow>
+
+namespace {
+bool anyVisibleWindow() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    const auto windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWindow* window) { return window->isVisible(); });
+}
+
+std::exception_ptr cancelledSignIn() {
+    return std::make_exception_ptr(XeloWebsiteError(XeloWebsiteError::Case::cancelled));
+}
+} // namespace
+
+XeloSystemBrowserAuthenticator::XeloSystemBrowserAuthenticator(
+    std::shared_ptr<SignInCallbackChannel> channel, Opener opener, WindowCheck hasWindow,
+    QObject* parent)
+    : QObject(parent)
+    , m_channel(channel ? std::move(channel) : std::make_shared<SignInCallbackChannel>())
+    , m_opener(opener ? std::move(opener) : Opener(&QDesktopServices::openUrl))
+    , m_hasWindow(hasWindow ? std::move(hasWindow) : WindowCheck(anyVisibleWindow)) {
+    connect(m_channel.get(), &SignInCallbackChannel::callbackReceived, this,
+            [this](const QString& callback) {
+                finish(currentSession(), [&callback](auto& session) { session.resolve(callback); });
+            });
+}
+
+QCoro::Task<QString> XeloSystemBrowserAuthenticator::authenticate(QUrl url, CancelToken token) {
+    token.throwIfCancelled();
+    if (!m_hasWindow())
+        throw XeloWebsiteError(XeloWebsiteError::Case::noWindow);
+    // One browser callback path: a sign-in still waiting is over when a new one starts.
+    cancel();
+    if (!m_channel->listen() || !m_opener(url))
+        throw XeloWebsiteError(XeloWebsiteError::Case::invalidCallback);
+    const auto id = ++m_lastSession;
+    Completion<QString> done;
+    m_session = Session{id, done};
+    Q_EMIT waitingForBrowserChanged(true);
+    // Cancelling the waiting task closes the sign-in the way the user's cancel does.
+    const auto registration = token.onCancel(
+        [this, id]() { finish(id, [](auto& session) { session.reject(cancelledSignIn()); }); });
+    co_return co_await done;
+}
+
+void XeloSystemBrowserAuthenticator::cancel() {
+    finish(currentSession(), [](auto& session) { session.reject(cancelledSignIn()); });
+}
+
+void XeloSystemBrowserAuthenticator::finish(
+    quint64 id, const std::function<void(Completion<QString>&)>& outcome) {
+    if (!m_session || m_session->id != id)
+        return;
+    auto done = m_session->done;
+    m_session.reset();
+    Q_EMIT waitingForBrowserChanged(false);
+    outcome(done);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/SharedTask.h"
+#include "store/Services.h"
+#include "website/WebsiteSession.h"
+#include "website/WebsiteTransport.h"
+#include "website/XeloBrowserAuthenticating.h"
+#include "website/XeloCredentialStoring.h"
+#include "website/XeloWebsiteConfiguration.h"
+
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QNetworkAccessManager;
+
+// The backend over the maker's website: browser sign-in, the session in the keyring, the REST
+// namespace with token refresh, and the snapshot.
+class XeloWordPressService final : public CorvexaServicing {
+public:
+    // The helper programs the service runs, by path.
+    struct Tools {
+        QString pkgutil;
+        QString spctl;
+    };
+    // The installed helpers: libexec/corvexa beside the executable's bin folder.
+    [[nodiscard]] static Tools installedTools();
+
+    // `network` is used as it is when given (it must outlive the service); otherwise the
+    // service makes its own. Every request carries the same settings either way.
+    XeloWordPressService(XeloWebsiteConfiguration configuration,
+                         std::shared_ptr<XeloBrowserAuthenticating> browser,
+                         std::shared_ptr<XeloCredentialStoring> credentials,
+                         QNetworkAccessManager* network = nullptr, Tools tools = installedTools());
+    ~XeloWordPressService() override;
+
+    [[nodiscard]] CorvexaIntegrationMode integrationMode() const override;
+    [[nodiscard]] const XeloWebsiteConfiguration& configuration() const { return m_configuration; }
+
+    QCoro::Task<bool> restoreSession(CancelToken token) override;
+    QCoro::Task<CorvexaAccount> signIn(CancelToken token) override;
+    QCoro::Task<CorvexaSnapshot> fetchSnapshot(CancelToken token) override;
+    QCoro::Task<XeloInstallerDestination>
+    prepareInstaller(CorvexaProduct product, XeloPluginFormats formats, CancelToken token) override;
+    QCoro::Task<void> signOut() override;
+    QCoro::Task<XeloInstallerDestination> downloadInstaller(CorvexaProduct product,
+                                                            XeloPluginFormats formats,
+                                                            ProgressCallback progress,
+                                                            CancelToken token) override;
+    QCoro::Task<void> pauseDownload(bool paused) override;
+
+    // Throws signInRequired for 401, nothing for 2xx, server(first 350 characters of a JSON
+    // "message" string) or status(code) for anything else.
+    static void checkResponse(int status, const QByteArray& body);
+
+    // Replaces the clock that expiry checks read (tests).
+    void setClock(std::function<WebsiteTime()> now) { m_now = std::move(now); }
+
+private:
+    // --- shared REST machinery (also used by the installer operations) ---
+    // An authenticated REST call: Bearer token, "Accept: application/json", a JSON body when
+    // given, and one retry after a 401 with a newer or refreshed token. Yields the 2xx body.
+    QCoro::Task<QByteArray> authorized(QStringList path, QByteArray method,
+                                       std::optional<QByteArray> body, CancelToken token);
+    // Sends and checks the status; yields the 2xx body.
+    QCoro::Task<QByteArray> send(QNetworkRequest request, QByteArray method,
+                                 std::optional<QByteArray> body, CancelToken token);
+    QCoro::Task<void> loadCredentials();
+    QCoro::Task<QString> accessToken(bool forceRefresh, CancelToken token);
+    QCoro::Task<WebsiteSession> refreshed(WebsiteSession session, CancelToken token);
+    // POSTs a grant to "token" and stores the session it yields in the keyring.
+    QCoro::Task<WebsiteSession> requestSession(QJsonObject grant, CancelToken token);
+    QCoro::Task<void> forgetStoredSession();
+    [[nodiscard]] WebsiteTime now() const { return m_now(); }
+
+    // --- account ---
+    QCoro::Task<bool> reuseSavedSignIn(CorvexaAccount& account, CancelToken token);
+    QCoro::Task<CorvexaAccount> browserSignIn(CancelToken token);
+
+    // --- installer downloads (defined with the installer operations) ---
+    // Stops and forgets a running installer download; sign-out calls it.
+    void cancelActiveDownload();
+
+    XeloWebsiteConfiguration m_configuration;
+    std::shared_ptr<XeloBrowserAuthenticating> m_browser;
+    std::shared_ptr<XeloCredentialStoring> m_credentials;
+    WebsiteTransport m_transport;
+    Tools m_tools;
+    std::function<WebsiteTime()> m_now = currentWebsiteTime;
+
+    std::optional<WebsiteSession> m_savedSession;
+    bool m_loadedCredentials = false;
+    SharedTask<std::optional<WebsiteSession>> m_credentialLoad;
+    SharedTask<WebsiteSession> m_refresh;
+    // Installers downloaded and verified in this run, by product id; sign-out empties it.
+    std::map<QString, QUrl> m_preparedFiles;
+};

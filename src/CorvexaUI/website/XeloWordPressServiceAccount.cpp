@@ -1,0 +1,103 @@
+// Sign-in, restoring a saved sign-in, and sign-out.
+#include "website/XeloWordPressService.h"
+
+#include "website/WebsiteAddress.h"
+#include "website/XeloPKCE.h"
+#include "website/XeloWebsiteError.h"
+
+#include <QJsonObject>
+#include <QUrlQuery>
+
+namespace {
+const auto kSessionKey = QStringLiteral("session");
+
+QUrl signInPage(const XeloWebsiteConfiguration& configuration, const QString& challenge,
+                const QString& state) {
+    auto url = WebsiteAddress::page(configuration,
+                                    {QStringLiteral("wp-admin"), QStringLiteral("admin-post.php")});
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("action"), QStringLiteral("quandrel_xelo_authorize"));
+    query.addQueryItem(QStringLiteral("client_id"), XeloWebsiteConfiguration::clientID());
+    query.addQueryItem(QStringLiteral("redirect_uri"), XeloWebsiteConfiguration::callback());
+    query.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code"));
+    query.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
+    query.addQueryItem(QStringLiteral("code_challenge"), challenge);
+    query.addQueryItem(QStringLiteral("state"), state);
+    url.setQuery(query);
+    if (!url.isValid())
+        throw XeloWebsiteError(XeloWebsiteError::Case::configuration);
+    return url;
+}
+} // namespace
+
+QCoro::Task<bool> XeloWordPressService::restoreSession(CancelToken token) {
+    co_await loadCredentials();
+    if (!m_savedSession || !(m_savedSession->refreshExpires > now()))
+        co_return false;
+    co_await accessToken(false, token);
+    co_return true;
+}
+
+QCoro::Task<CorvexaAccount> XeloWordPressService::signIn(CancelToken token) {
+    CorvexaAccount account;
+    if (co_await reuseSavedSignIn(account, token))
+        co_return account;
+    co_return co_await browserSignIn(token);
+}
+
+// The saved sign-in, when it still works, spares the browser. A rejected one is forgotten.
+QCoro::Task<bool> XeloWordPressService::reuseSavedSignIn(CorvexaAccount& account,
+                                                         CancelToken token) {
+    bool rejected = false;
+    try {
+        if (!co_await restoreSession(token))
+            co_return false;
+        account = (co_await fetchSnapshot(token)).account;
+        co_return true;
+    } catch (const XeloWebsiteError& error) {
+        if (error.kind() != XeloWebsiteError::Case::signInRequired)
+            throw;
+        rejected = true;
+    }
+    if (rejected)
+        co_await forgetStoredSession();
+    co_return false;
+}
+
+QCoro::Task<CorvexaAccount> XeloWordPressService::browserSignIn(CancelToken token) {
+    const auto verifier = XeloPKCE::random();
+    const auto state = XeloPKCE::random();
+    const auto page = signInPage(m_configuration, XeloPKCE::challenge(verifier), state);
+    const auto callback = co_await m_browser->authenticate(page, token);
+    const auto code = XeloPKCE::code(callback, state);
+    const QJsonObject grant{{QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
+                            {QStringLiteral("client_id"), XeloWebsiteConfiguration::clientID()},
+                            {QStringLiteral("redirect_uri"), XeloWebsiteConfiguration::callback()},
+                            {QStringLiteral("code"), code},
+                            {QStringLiteral("code_verifier"), verifier}};
+    m_savedSession = co_await requestSession(grant, token);
+    m_loadedCredentials = true;
+    // A failing snapshot fails the sign-in, but the new session stays saved.
+    co_return (co_await fetchSnapshot(token)).account;
+}
+
+QCoro::Task<void> XeloWordPressService::signOut() {
+    // A refresh that still succeeds gives the logout the newest token.
+    co_await m_refresh.cancelAndWait();
+    cancelActiveDownload();
+    if (m_savedSession) {
+        const QStringList path{QStringLiteral("logout")};
+        const QByteArray method("POST");
+        const QByteArray body("{}");
+        const CancelToken uncancellable;
+        try {
+            co_await authorized(path, method, body, uncancellable);
+        } catch (...) {
+            // The website's answer changes nothing: this computer signs out regardless.
+        }
+    }
+    m_savedSession.reset();
+    m_loadedCredentials = true;
+    m_preparedFiles.clear();
+    co_await m_credentials->write(std::nullopt, kSessionKey);
+}

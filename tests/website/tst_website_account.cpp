@@ -1,0 +1,296 @@
+#include "TestCertificates.h"
+#include "WebsiteRig.h"
+#include "website/XeloPKCE.h"
+#include "website/XeloWebsiteError.h"
+
+#include <QUrlQuery>
+
+using namespace std::chrono_literals;
+
+namespace {
+const auto kToken = FakeWebsite::kRest + QStringLiteral("token");
+const auto kLogout = FakeWebsite::kRest + QStringLiteral("logout");
+
+TaskProbe<CorvexaAccount> signIn(XeloWordPressService& service) {
+    return TaskProbe<CorvexaAccount>([&service] { return service.signIn({}); });
+}
+
+TaskProbe<bool> restore(XeloWordPressService& service) {
+    return TaskProbe<bool>([&service] { return service.restoreSession({}); });
+}
+
+TaskProbe<void> signOut(XeloWordPressService& service) {
+    return TaskProbe<void>([&service] { return service.signOut(); });
+}
+
+// The value of `name` in the callback, or the callback with that value replaced.
+QString withItem(const QString& callback, const QString& name, const QString& value) {
+    QUrl url(callback);
+    QUrlQuery query(url);
+    query.removeAllQueryItems(name);
+    query.addQueryItem(name, value);
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+} // namespace
+
+// Signing in through the browser, reusing a saved sign-in, and signing out.
+class WebsiteAccountTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { trustTestCertificateAuthority(); }
+    void browserSignInExchangesCodeWithItsVerifier();
+    void savedSignInSparesTheBrowser_data();
+    void savedSignInSparesTheBrowser();
+    void passedRefreshWindowRestoresNothingAndSignsInAnew();
+    void rejectedSavedSignInIsForgottenBeforeTheBrowser();
+    void refreshFailureOtherThan401DoesNotOpenTheBrowser();
+    void browserSignInFailuresChangeNothing_data();
+    void browserSignInFailuresChangeNothing();
+    void failingSnapshotAfterExchangeKeepsTheNewSession();
+    void signOutPostsLogoutAndForgetsEverything();
+    void signOutWithoutSessionSendsNothing();
+    void signOutIgnoresAFailingLogout();
+    void signOutWaitsForARunningRefresh();
+    void failedKeyringDeleteAtSignOutStillSignsOut();
+};
+
+void WebsiteAccountTest::browserSignInExchangesCodeWithItsVerifier() {
+    WebsiteRig rig(QStringLiteral("site/"));
+    auto probe = signIn(rig.service);
+    AWAIT_PROBE(probe);
+    QVERIFY2(!probe.failed(), qPrintable(probe.errorText()));
+    QCOMPARE(probe.value().name, QStringLiteral("Ada Quill"));
+
+    QCOMPARE(rig.browser->pages.size(), 1);
+    const auto page = rig.browser->pages.first();
+    QVERIFY(page.toString().startsWith(rig.website.address(FakeWebsite::kSignInPage) + u'?'));
+    const QUrlQuery query(page);
+    QStringList names;
+    for (const auto& item : query.queryItems())
+        names << item.first;
+    QCOMPARE(names, QStringList({"action", "client_id", "redirect_uri", "response_type",
+                                 "code_challenge_method", "code_challenge", "state"}));
+    QCOMPARE(query.queryItemValue("redirect_uri", QUrl::FullyDecoded),
+             QStringLiteral("com.quandrel.corvexa://auth/complete"));
+
+    const auto exchange = rig.website.requests(QStringLiteral("POST"), kToken);
+    QCOMPARE(exchange.size(), 1);
+    const auto grant = exchange[0].json();
+    QCOMPARE(grant.value("grant_type").toString(), QStringLiteral("authorization_code"));
+    QCOMPARE(grant.value("client_id").toString(), QStringLiteral("corvexa-macos"));
+    QCOMPARE(XeloPKCE::challenge(grant.value("code_verifier").toString()),
+             query.queryItemValue("code_challenge"));
+    QCOMPARE(exchange[0].header("content-type"), QStringLiteral("application/json"));
+    QVERIFY(!exchange[0].headers.contains("authorization"));
+    QVERIFY(!exchange[0].headers.contains("accept"));
+
+    const auto stored = rig.storedSession();
+    QVERIFY(stored.has_value());
+    QCOMPARE(stored->accessExpires, rig.now + 3570);
+    QCOMPARE(stored->refreshExpires, rig.now + 30 * 24 * 3600);
+    QCOMPARE(rig.restCount("GET", "snapshot"), 1);
+    auto restored = restore(rig.service);
+    AWAIT_PROBE(restored);
+    QVERIFY(restored.value());
+}
+
+void WebsiteAccountTest::savedSignInSparesTheBrowser_data() {
+    QTest::addColumn<bool>("accessExpired");
+    QTest::newRow("access token valid") << false;
+    QTest::newRow("access token expired") << true;
+}
+
+void WebsiteAccountTest::savedSignInSparesTheBrowser() {
+    QFETCH(bool, accessExpired);
+    WebsiteRig rig;
+    if (accessExpired)
+        rig.saveExpiredAccess();
+    else
+        rig.saveSession(rig.website.issueSession(rig.now));
+    auto probe = signIn(rig.service);
+    AWAIT_PROBE(probe);
+    QCOMPARE(probe.value().email, QStringLiteral("ada@example.com"));
+    QVERIFY(rig.browser->pages.isEmpty());
+    QCOMPARE(rig.restCount("POST", "token"), accessExpired ? 1 : 0);
+    QCOMPARE(rig.restCount("GET", "snapshot"), 1);
+}
+
+void WebsiteAccountTest::passedRefreshWindowRestoresNothingAndSignsInAnew() {
+    WebsiteRig rig;
+    auto old = rig.website.issueSession(rig.now - 40 * 24 * 3600);
+    rig.saveSession(old);
+    auto restored = restore(rig.service);
+    AWAIT_PROBE(restored);
+    QCOMPARE(restored.value(), false);
+    QVERIFY(rig.website.requests().isEmpty());
+    auto probe = signIn(rig.service);
+    AWAIT_PROBE(probe);
+    QVERIFY(!probe.failed());
+    QCOMPARE(rig.browser->pages.size(), 1);
+    QVERIFY(rig.storedSession()->accessToken != old.accessToken);
+}
+
+void WebsiteAccountTest::rejectedSavedSignInIsForgottenBeforeTheBrowser() {
+    WebsiteRig rig;
+    rig.saveExpiredAccess();
+    rig.website.expireRefreshTokens();
+    auto probe = signIn(rig.service);
+    AWAIT_PROBE(probe);
+    QVERIFY2(!probe.failed(), qPrintable(probe.errorText()));
+    QCOMPARE(rig.browser->pages.size(), 1);
+    QVERIFY(rig.store->deletes >= 1);
+    QCOMPARE(rig.restCount("POST", "token"), 2); // the refused refresh, then the code
+}
+
+void WebsiteAccountTest::refreshFailureOtherThan401DoesNotOpenTheBrowser() {
+    WebsiteRig rig;
+    const auto session = rig.saveExpiredAccess();
+    rig.website.setCannedAnswer("POST", kToken, 503, "Service Unavailable", "text/plain");
+    auto probe = signIn(rig.service);
+    AWAIT_PROBE(probe);
+    QCOMPARE(probe.errorText(),
+             QStringLiteral("The website returned an error (503). Please try again."));
+    QVERIFY(rig.browser->pages.isEmpty());
+    QCOMPARE(rig.storedSession(), session);
+}
+
+void WebsiteAccountTest::browserSignInFailuresChangeNothing_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("exchanges");
+    QTest::newRow("user refuses") << "refused"
+                                  << "Sign-in cancelled." << 0;
+    QTest::newRow("callback with another state")
+        << "state"
+        << "The website sign-in could not be verified. Please try again." << 0;
+    QTest::newRow("code the website never issued") << "code"
+                                                   << "The sign-in code is not valid." << 1;
+    QTest::newRow("keyring refuses the new session")
+        << "keyring"
+        << "Corvexa could not save the connection in Keychain." << 1;
+}
+
+void WebsiteAccountTest::browserSignInFailuresChangeNothing() {
+    QFETCH(QString, fault);
+    QFETCH(QString, text);
+    QFETCH(int, exchanges);
+    WebsiteRig rig;
+    if (fault == u"refused")
+        rig.website.setSignInRefused(true);
+    if (fault == u"state")
+        rig.browser->tamper = [](const QString& callback) {
+            return withItem(callback, QStringLiteral("state"), XeloPKCE::random());
+        };
+    if (fault == u"code")
+        rig.browser->tamper = [](const QString& callback) {
+            return withItem(callback, QStringLiteral("code"), XeloPKCE::random());
+        };
+    if (fault == u"keyring")
+        rig.store->writeFailure = -34018;
+    auto probe = signIn(rig.service);
+    AWAIT_PROBE(probe);
+    QCOMPARE(probe.errorText(), text);
+    QCOMPARE(rig.restCount("POST", "token"), exchanges);
+    QCOMPARE(rig.restCount("GET", "snapshot"), 0);
+    QVERIFY(rig.store->items.empty());
+    auto restored = restore(rig.service);
+    AWAIT_PROBE(restored);
+    QCOMPARE(restored.value(), false);
+}
+
+void WebsiteAccountTest::failingSnapshotAfterExchangeKeepsTheNewSession() {
+    WebsiteRig rig;
+    rig.website.setCannedAnswer("GET", FakeWebsite::kRest + QStringLiteral("snapshot"), 500,
+                                R"({"message":"Catalogue offline."})");
+    auto probe = signIn(rig.service);
+    AWAIT_PROBE(probe);
+    QCOMPARE(probe.errorText(), QStringLiteral("Catalogue offline."));
+    QVERIFY(rig.storedSession().has_value());
+    auto restored = restore(rig.service);
+    AWAIT_PROBE(restored);
+    QVERIFY(restored.value());
+}
+
+void WebsiteAccountTest::signOutPostsLogoutAndForgetsEverything() {
+    WebsiteRig rig;
+    const auto session = rig.website.issueSession(rig.now);
+    rig.saveSession(session);
+    auto restored = restore(rig.service);
+    AWAIT_PROBE(restored);
+    auto probe = signOut(rig.service);
+    AWAIT_PROBE(probe);
+    QVERIFY(!probe.failed());
+    const auto logout = rig.website.requests("POST", kLogout);
+    QCOMPARE(logout.size(), 1);
+    QCOMPARE(logout[0].body, QByteArray("{}"));
+    QCOMPARE(logout[0].header("content-type"), QStringLiteral("application/json"));
+    QCOMPARE(logout[0].header("authorization"), QStringLiteral("Bearer ") + session.accessToken);
+    QVERIFY(rig.store->items.empty());
+    // Signed out for good: the keyring is not read again.
+    rig.saveSession(session);
+    auto again = restore(rig.service);
+    AWAIT_PROBE(again);
+    QCOMPARE(again.value(), false);
+    QCOMPARE(rig.store->reads, 1);
+}
+
+void WebsiteAccountTest::signOutWithoutSessionSendsNothing() {
+    WebsiteRig rig;
+    auto probe = signOut(rig.service);
+    AWAIT_PROBE(probe);
+    QVERIFY(!probe.failed());
+    QVERIFY(rig.website.requests().isEmpty());
+    QCOMPARE(rig.store->deletes, 1);
+}
+
+void WebsiteAccountTest::signOutIgnoresAFailingLogout() {
+    WebsiteRig rig;
+    rig.saveSession(rig.website.issueSession(rig.now));
+    auto restored = restore(rig.service);
+    AWAIT_PROBE(restored);
+    rig.website.setCannedAnswer("POST", kLogout, 500, R"({"message":"Nope."})");
+    auto probe = signOut(rig.service);
+    AWAIT_PROBE(probe);
+    QVERIFY2(!probe.failed(), qPrintable(probe.errorText()));
+    QCOMPARE(rig.website.count("POST", kLogout), 1);
+    QVERIFY(rig.store->items.empty());
+}
+
+// Sign-out stops a refresh in flight instead of letting it store a session afterwards.
+void WebsiteAccountTest::signOutWaitsForARunningRefresh() {
+    WebsiteRig rig;
+    rig.saveExpiredAccess();
+    rig.website.setDelay(kToken, 2s);
+    auto fetching = TaskProbe<CorvexaSnapshot>([&] { return rig.service.fetchSnapshot({}); });
+    QTRY_COMPARE(rig.restCount("POST", "token"), 1);
+    auto probe = signOut(rig.service);
+    AWAIT_PROBE(probe);
+    AWAIT_PROBE(fetching);
+    QVERIFY(!probe.failed());
+    QVERIFY(fetching.failed());
+    QVERIFY(rig.store->items.empty());
+    auto restored = restore(rig.service);
+    AWAIT_PROBE(restored);
+    QCOMPARE(restored.value(), false);
+}
+
+void WebsiteAccountTest::failedKeyringDeleteAtSignOutStillSignsOut() {
+    WebsiteRig rig;
+    rig.saveSession(rig.website.issueSession(rig.now));
+    auto restored = restore(rig.service);
+    AWAIT_PROBE(restored);
+    rig.store->deleteFailure = -25293;
+    auto probe = signOut(rig.service);
+    AWAIT_PROBE(probe);
+    QCOMPARE(probe.errorText(),
+             QStringLiteral("Corvexa could not save the connection in Keychain."));
+    QCOMPARE(rig.website.count("POST", kLogout), 1);
+    auto again = restore(rig.service);
+    AWAIT_PROBE(again);
+    QCOMPARE(again.value(), false);
+}
+
+QTEST_GUILESS_MAIN(WebsiteAccountTest)
+#include "tst_website_account.moc"
