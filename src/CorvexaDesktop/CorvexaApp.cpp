@@ -5,6 +5,7 @@
 #include "shell/VeskWindowBar.h"
 #include "store/CorvexaRuntime.h"
 #include "store/CorvexaStore.h"
+#include "website/XeloSystemBrowserAuthenticator.h"
 
 #include <QAbstractButton>
 #include <QKeySequence>
@@ -27,6 +28,8 @@ CorvexaApp::CorvexaApp()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(root);
     buildStudioMenu(*root);
+    if (auto* authenticator = XeloSystemBrowserAuthenticator::current())
+        root->followBrowserSignIn(*authenticator);
 }
 
 CorvexaApp::~CorvexaApp() = default;

@@ -2,8 +2,10 @@
 #include "CorvexaApp.h"
 #include "core/ErrorText.h"
 #include "shell/CorvexaPreviewRenderer.h"
+#include "website/SignInCallbackChannel.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 
 namespace {

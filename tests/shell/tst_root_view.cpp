@@ -1,15 +1,21 @@
 #include "FakeCorvexaService.h"
 #include "StoreHarness.h"
+#include "TaskProbe.h"
+#include "design/VeskButton.h"
 #include "pages/UpdatesPage.h"
 #include "pages/VeskDetailSheet.h"
+#include "shell/BrowserSignInSheet.h"
 #include "shell/CorvexaRootView.h"
 #include "shell/NoticeToast.h"
 #include "shell/SheetHost.h"
 #include "shell/VeskWindowBar.h"
 #include "store/CorvexaStore.h"
+#include "website/SignInCallbackChannel.h"
+#include "website/XeloSystemBrowserAuthenticator.h"
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -27,6 +33,7 @@ private Q_SLOTS:
     void sheetHostFollowsTheStoreAndEscapeClosesIt();
     void startUpTaskLoadsThenMonitorsWhileOnScreen();
     void neverLaysOutSmallerThanTheMinimum();
+    void browserWaitShowsASheetWhoseCancelEndsTheSignIn();
 };
 
 namespace {
@@ -161,6 +168,30 @@ void RootViewTest::neverLaysOutSmallerThanTheMinimum() {
     auto root = showRoot(*harness.store);
     root->resize(600, 400);
     QCOMPARE(root->size(), QSize(1080, 740));
+}
+
+void RootViewTest::browserWaitShowsASheetWhoseCancelEndsTheSignIn() {
+    QTemporaryDir runtime;
+    auto channel = std::make_shared<SignInCallbackChannel>(runtime.filePath("signin"));
+    QList<QUrl> opened;
+    XeloSystemBrowserAuthenticator authenticator(
+        channel, [&](const QUrl& url) { return opened << url, true; }, [] { return true; });
+    StoreHarness harness(CorvexaIntegrationMode::website, false);
+    auto root = showRoot(*harness.store);
+    root->followBrowserSignIn(authenticator);
+    QVERIFY(!root->browserSignInSheet()->isVisible());
+
+    TaskProbe<QString> signIn(
+        [&] { return authenticator.authenticate(QUrl("https://shop.example.com/sign-in"), {}); });
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(root->browserSignInSheet()->isVisible());
+
+    auto* cancel = root->browserSignInSheet()->findChild<VeskButton*>();
+    QCOMPARE(cancel->title(), QStringLiteral("Cancel"));
+    QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    QTRY_VERIFY(signIn.finished());
+    QCOMPARE(signIn.errorText(), QStringLiteral("Sign-in cancelled."));
+    QVERIFY(!root->browserSignInSheet()->isVisible());
 }
 
 QTEST_MAIN(RootViewTest)

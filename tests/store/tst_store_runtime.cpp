@@ -12,8 +12,6 @@ using namespace std::chrono_literals;
 
 namespace {
 const QString kConfigurationText = QStringLiteral("Corvexa needs a valid HTTPS website URL.");
-const QString kNoWebsiteBackend =
-    QStringLiteral("The website backend is not available in this build.");
 
 AppInfo appInfo(QStringList arguments, QString demoVariable, QVariant websiteURL) {
     AppInfo info;
@@ -35,6 +33,7 @@ private Q_SLOTS:
     void makeStoreChoosesTheBackend_data();
     void makeStoreChoosesTheBackend();
     void invalidWebsiteStoreRepeatsItsProblem();
+    void websiteBackendOpensItsOwnPages();
     void bundledInfoNamesTheBuiltWebsite();
     void websitePagesOpenUnderTheRightAddress_data();
     void websitePagesOpenUnderTheRightAddress();
@@ -80,14 +79,12 @@ void StoreRuntimeTest::makeStoreChoosesTheBackend_data() {
                           << QString();
     QTest::newRow("demo wins over a website")
         << QStringList{QStringLiteral("--demo")} << good << true << QString();
-    QTest::newRow("configured website") << QStringList() << good << false << kNoWebsiteBackend;
-    QTest::newRow("no website: built-in one")
-        << QStringList() << QVariant() << false << kNoWebsiteBackend;
-    QTest::newRow("a number: built-in one")
-        << QStringList() << QVariant(42) << false << kNoWebsiteBackend;
+    QTest::newRow("configured website") << QStringList() << good << false << QString();
+    QTest::newRow("no website: built-in one") << QStringList() << QVariant() << false << QString();
+    QTest::newRow("a number: built-in one") << QStringList() << QVariant(42) << false << QString();
     QTest::newRow("a list: built-in one")
         << QStringList() << QVariant(QVariantList{QStringLiteral("https://a.example/")}) << false
-        << kNoWebsiteBackend;
+        << QString();
     QTest::newRow("http") << QStringList() << QVariant(QStringLiteral("http://shop.example.com/"))
                           << false << kConfigurationText;
     QTest::newRow("query") << QStringList()
@@ -113,6 +110,17 @@ void StoreRuntimeTest::makeStoreChoosesTheBackend() {
     QCOMPARE(store->notification().value_or(QString()), notice);
     harness.pass(4s, 1s);
     QVERIFY(!store->notification());
+}
+
+void StoreRuntimeTest::websiteBackendOpensItsOwnPages() {
+    StoreHarness harness;
+    const auto store = CorvexaRuntime::makeStore(
+        appInfo({}, {}, QStringLiteral("https://shop.example.com/studio/")), harness.defaults,
+        harness.platform());
+    store->openWebsiteStore();
+    runPendingTasks();
+    QCOMPARE(harness.workspace->opened,
+             QList<QUrl>{QUrl(QStringLiteral("https://shop.example.com/studio/store"))});
 }
 
 void StoreRuntimeTest::invalidWebsiteStoreRepeatsItsProblem() {

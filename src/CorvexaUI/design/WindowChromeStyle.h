@@ -56,4 +56,14 @@ inline constexpr int noticeAnimationMs = 180;
 inline constexpr QColor sheetScrim = VeskTheme::rgba(0, 0, 0, 0.45);
 inline constexpr VeskShadowStyle sheetShadow{VeskTheme::rgba(0, 0, 0, 0.5), 24, {0, 12}};
 
+// The card shown while the browser sign-in waits.
+inline constexpr int browserCardWidth = 420;
+inline constexpr int browserCardInset = 30;
+inline constexpr int browserCardSpacing = 12;
+inline constexpr double browserCardRadius = 14;
+inline constexpr double browserTitleSize = 21;
+inline constexpr double browserTextSize = 13;
+inline constexpr double browserSymbolSize = 30;
+inline constexpr int browserButtonGap = 12;
+
 } // namespace WindowChromeStyle

@@ -12,6 +12,7 @@
 #include "pages/ProductLibraryPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/UpdatesPage.h"
+#include "shell/BrowserSignInSheet.h"
 #include "shell/NoticeToast.h"
 #include "shell/SheetHost.h"
 #include "shell/VeskSidebar.h"
@@ -114,6 +115,12 @@ bool CorvexaRootView::showsWelcome() const {
     return m_welcome && m_content->currentWidget() == m_welcome;
 }
 
+void CorvexaRootView::followBrowserSignIn(XeloSystemBrowserAuthenticator& authenticator) {
+    delete m_browserSheet;
+    m_browserSheet = new BrowserSignInSheet(authenticator, this);
+    m_browserSheet->place();
+}
+
 QWidget* CorvexaRootView::makeShell() {
     auto* shell = new QWidget;
     auto* row = new QHBoxLayout(shell);
@@ -177,6 +184,8 @@ void CorvexaRootView::resizeEvent(QResizeEvent* event) {
     m_frame->raise();
     m_toast->place();
     m_sheetHost->place();
+    if (m_browserSheet)
+        m_browserSheet->place();
 }
 
 void CorvexaRootView::showEvent(QShowEvent* event) {

@@ -5,12 +5,14 @@
 #include <QWidget>
 #include <optional>
 
+class BrowserSignInSheet;
 class CorvexaStore;
 class NoticeToast;
 class QScrollArea;
 class QStackedWidget;
 class SheetHost;
 class VeskWindowBar;
+class XeloSystemBrowserAuthenticator;
 
 // The whole content of the window: the window bar over either the signed-in shell (sidebar and
 // the page the store names) or the welcome page, with the notice toast and the detail sheet
@@ -27,6 +29,9 @@ public:
     [[nodiscard]] NoticeToast* toast() const { return m_toast; }
     [[nodiscard]] SheetHost* sheetHost() const { return m_sheetHost; }
     [[nodiscard]] bool showsWelcome() const;
+    // Shows a waiting sheet with "Cancel" while this sign-in waits for the browser.
+    void followBrowserSignIn(XeloSystemBrowserAuthenticator& authenticator);
+    [[nodiscard]] BrowserSignInSheet* browserSignInSheet() const { return m_browserSheet; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,5 +55,6 @@ private:
     QWidget* m_frame;
     NoticeToast* m_toast;
     SheetHost* m_sheetHost;
+    BrowserSignInSheet* m_browserSheet = nullptr;
     std::optional<CancelSource> m_startUpTask;
 };

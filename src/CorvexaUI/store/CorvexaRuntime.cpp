@@ -3,19 +3,20 @@
 #include "store/BuiltInWebsite.h"
 #include "store/DemoCorvexaService.h"
 #include "store/InvalidWebsiteService.h"
+#include "website/XeloKeychainCredentialStore.h"
+#include "website/XeloSystemBrowserAuthenticator.h"
 #include "website/XeloWebsiteConfiguration.h"
+#include "website/XeloWordPressService.h"
 
 namespace {
-// The website backend is not part of this build yet.
-class WebsiteBackendUnavailable : public DescribedError {
-public:
-    WebsiteBackendUnavailable()
-        : DescribedError(QStringLiteral("The website backend is not available in this build.")) {}
-};
-
-// The website backend over a validated configuration.
-std::shared_ptr<CorvexaServicing> makeWebsiteService(const XeloWebsiteConfiguration&) {
-    throw WebsiteBackendUnavailable();
+// The website backend over a validated configuration: the user's browser for sign-in and the
+// keyring for the session.
+std::shared_ptr<CorvexaServicing>
+makeWebsiteService(const XeloWebsiteConfiguration& configuration) {
+    auto browser = std::make_shared<XeloSystemBrowserAuthenticator>();
+    auto credentials = std::make_shared<XeloKeychainCredentialStore>(configuration.websiteURL());
+    return std::make_shared<XeloWordPressService>(configuration, std::move(browser),
+                                                  std::move(credentials));
 }
 } // namespace
 

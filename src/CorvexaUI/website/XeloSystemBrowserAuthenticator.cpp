@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
 
 namespace {
@@ -20,6 +21,17 @@ std::exception_ptr cancelledSignIn() {
 }
 } // namespace
 
+namespace {
+QPointer<XeloSystemBrowserAuthenticator>& currentAuthenticator() {
+    static QPointer<XeloSystemBrowserAuthenticator> current;
+    return current;
+}
+} // namespace
+
+XeloSystemBrowserAuthenticator* XeloSystemBrowserAuthenticator::current() {
+    return currentAuthenticator();
+}
+
 XeloSystemBrowserAuthenticator::XeloSystemBrowserAuthenticator(
     std::shared_ptr<SignInCallbackChannel> channel, Opener opener, WindowCheck hasWindow,
     QObject* parent)
@@ -27,6 +39,7 @@ XeloSystemBrowserAuthenticator::XeloSystemBrowserAuthenticator(
     , m_channel(channel ? std::move(channel) : std::make_shared<SignInCallbackChannel>())
     , m_opener(opener ? std::move(opener) : Opener(&QDesktopServices::openUrl))
     , m_hasWindow(hasWindow ? std::move(hasWindow) : WindowCheck(anyVisibleWindow)) {
+    currentAuthenticator() = this;
     connect(m_channel.get(), &SignInCallbackChannel::callbackReceived, this,
             [this](const QString& callback) {
                 finish(currentSession(), [&callback](auto& session) { session.resolve(callback); });

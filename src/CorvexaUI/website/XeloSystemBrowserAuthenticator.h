@@ -34,6 +34,9 @@ public:
     QCoro::Task<QString> authenticate(QUrl url, CancelToken token) override;
 
     [[nodiscard]] bool isWaitingForBrowser() const { return m_session.has_value(); }
+    // The authenticator made last in this process: there is one callback path per user, so the
+    // window follows this one.
+    [[nodiscard]] static XeloSystemBrowserAuthenticator* current();
     [[nodiscard]] SignInCallbackChannel& channel() const { return *m_channel; }
 
 public Q_SLOTS:

@@ -37,6 +37,9 @@ public:
 
     [[nodiscard]] CorvexaIntegrationMode integrationMode() const override;
     [[nodiscard]] const XeloWebsiteConfiguration& configuration() const { return m_configuration; }
+    [[nodiscard]] std::optional<QUrl> websiteURL() const override {
+        return m_configuration.websiteURL();
+    }
 
     QCoro::Task<bool> restoreSession(CancelToken token) override;
     QCoro::Task<CorvexaAccount> signIn(CancelToken token) override;

@@ -1,0 +1,70 @@
+#include "shell/BrowserSignInSheet.h"
+
+#include "design/StudioCard.h"
+#include "design/VeskButton.h"
+#include "design/VeskSymbolView.h"
+#include "design/VeskTheme.h"
+#include "design/VeskTypography.h"
+#include "design/WindowChromeStyle.h"
+#include "website/XeloSystemBrowserAuthenticator.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace Style = WindowChromeStyle;
+
+BrowserSignInSheet::BrowserSignInSheet(XeloSystemBrowserAuthenticator& authenticator,
+                                       QWidget* parent)
+    : QWidget(parent)
+    , m_authenticator(&authenticator)
+    , m_card(new StudioCard(true, Style::browserCardRadius, this)) {
+    m_card->setFixedWidth(Style::browserCardWidth);
+    auto* column = new QVBoxLayout(m_card);
+    column->setContentsMargins(Style::browserCardInset, Style::browserCardInset,
+                               Style::browserCardInset, Style::browserCardInset);
+    column->setSpacing(Style::browserCardSpacing);
+    column->addWidget(new VeskSymbolView(QStringLiteral("arrow.up.right.square"),
+                                         Style::browserSymbolSize, VeskTheme::seafoam),
+                      0, Qt::AlignHCenter);
+    auto* title = veskLabel(tr("Continue in your browser"), Style::browserTitleSize,
+                            QFont::DemiBold, VeskTheme::text, m_card);
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    auto* text = veskLabel(tr("Sign in with your Quandrel account in the browser window that "
+                              "opened. Corvexa continues here when you are done."),
+                           Style::browserTextSize, QFont::Normal, VeskTheme::secondary, m_card);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignHCenter);
+    column->addWidget(text);
+    column->addSpacing(Style::browserButtonGap);
+    auto* cancel = new VeskButton(tr("Cancel"), VeskButtonKind::outline, false, m_card);
+    column->addWidget(cancel, 0, Qt::AlignHCenter);
+    QObject::connect(cancel, &QAbstractButton::clicked, &authenticator,
+                     &XeloSystemBrowserAuthenticator::cancel);
+
+    QObject::connect(&authenticator, &XeloSystemBrowserAuthenticator::waitingForBrowserChanged,
+                     this, &BrowserSignInSheet::follow);
+    follow();
+}
+
+void BrowserSignInSheet::follow() {
+    const bool waiting = m_authenticator && m_authenticator->isWaitingForBrowser();
+    setVisible(waiting);
+    if (waiting) {
+        place();
+        raise();
+    }
+}
+
+void BrowserSignInSheet::place() {
+    if (!parentWidget())
+        return;
+    setGeometry(parentWidget()->rect());
+    m_card->adjustSize();
+    m_card->move((width() - m_card->width()) / 2, (height() - m_card->height()) / 2);
+}
+
+void BrowserSignInSheet::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Style::sheetScrim);
+}
