@@ -30,12 +30,26 @@ void renderPreviews(int argc, char** argv, const QString& directory) {
 }
 } // namespace
 
+// The browser starts the program with the sign-in callback: hand it to the running instance,
+// which waits for it, and do nothing else with it.
+bool forwardSignInCallback(int argc, char** argv, const QStringList& arguments) {
+    const auto callback =
+        std::find_if(arguments.begin() + 1, arguments.end(), &SignInCallbackChannel::isCallback);
+    if (callback == arguments.end())
+        return false;
+    QCoreApplication application(argc, argv);
+    (void)SignInCallbackChannel::forwardCallback(*callback);
+    return true;
+}
+
 int main(int argc, char** argv) {
     const auto arguments = argumentsOf(argc, argv);
     if (const auto directory = previewDirectory(arguments)) {
         renderPreviews(argc, argv, *directory);
         return 0;
     }
+    if (!arguments.isEmpty() && forwardSignInCallback(argc, argv, arguments))
+        return 0;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvexa"));
     QApplication::setOrganizationName(QStringLiteral("Quandrel"));
