@@ -13,9 +13,12 @@ void write(const QString& path, const QByteArray& bytes) {
 
 ScriptedTool::ScriptedTool() {
     const auto log = file(QStringLiteral("runs.log")).toUtf8();
+    const auto hold = file(QStringLiteral("hold")).toUtf8();
     const auto status = file(QStringLiteral("status")).toUtf8();
-    write(path(),
-          "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log + "'\nexit \"$(cat '" + status + "')\"\n");
+    write(path(), "#!/bin/sh\n"
+                  "printf '%s\\n' \"$*\" >> '" +
+                      log + "'\n" + "while [ -e '" + hold + "' ]; do sleep 0.05; done\n" +
+                      "exit \"$(cat '" + status + "')\"\n");
     QFile(path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     setExitStatus(0);
 }
@@ -26,6 +29,13 @@ QString ScriptedTool::path() const {
 
 void ScriptedTool::setExitStatus(int status) {
     write(file(QStringLiteral("status")), QByteArray::number(status));
+}
+
+void ScriptedTool::setHeld(bool held) {
+    if (held)
+        write(file(QStringLiteral("hold")), QByteArray());
+    else
+        QFile::remove(file(QStringLiteral("hold")));
 }
 
 QStringList ScriptedTool::runs() const {

@@ -66,7 +66,8 @@ private Q_SLOTS:
     void republishedInstallerFailsRecheckAndKeepsTheFile();
     void pauseStopsTheServerAndResumeCompletes();
     void pauseBeforeTheTransferIsHonouredAndNeverLeaks();
-    void signOutCancelsTheRunningDownload();
+    void signOutEndsTheRunningDownload_data();
+    void signOutEndsTheRunningDownload();
     void olderDownloadEndingLateLeavesTheNewerPausable();
 
 private:
@@ -414,15 +415,37 @@ void InstallerServiceTest::pauseBeforeTheTransferIsHonouredAndNeverLeaks() {
     QVERIFY2(!next.failed(), qPrintable(next.errorText()));
 }
 
-void InstallerServiceTest::signOutCancelsTheRunningDownload() {
-    publish(QStringLiteral("a.pkg"), installerBytes(), Delivery::stalled);
+void InstallerServiceTest::signOutEndsTheRunningDownload_data() {
+    QTest::addColumn<bool>("duringChecks");
+    QTest::addColumn<int>("filesLeft");
+    QTest::newRow("during the transfer") << false << 0;
+    // Regression: a file verified after sign-out stayed remembered for the next account.
+    QTest::newRow("during the checks") << true << 1;
+}
+
+void InstallerServiceTest::signOutEndsTheRunningDownload() {
+    QFETCH(bool, duringChecks);
+    QFETCH(int, filesLeft);
+    publish(QStringLiteral("a.pkg"), installerBytes(),
+            duringChecks ? Delivery::exact : Delivery::stalled);
+    m_spctl->setHeld(duringChecks);
     auto probe = download();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_progress->isEmpty(), kWait);
+    if (duringChecks)
+        QTRY_COMPARE_WITH_TIMEOUT(m_spctl->runs().size(), 1, kWait);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(!m_progress->isEmpty(), kWait);
     TaskProbe<void> signOut([this] { return m_rig->service.signOut(); });
+    AWAIT_PROBE(signOut);
+    m_spctl->setHeld(false);
     QTRY_VERIFY_WITH_TIMEOUT(probe.finished(), kWait);
     QVERIFY(probe.cancelled());
-    AWAIT_PROBE(signOut);
-    QCOMPARE(folderEntries(), QStringList());
+    QCOMPARE(folderEntries().size(), filesLeft);
+
+    m_rig->website.clearLog();
+    auto prepared = prepare();
+    AWAIT_PROBE(prepared);
+    QCOMPARE(prepared.errorText(), QStringLiteral("Download this installer before continuing."));
+    QVERIFY(m_rig->website.requests().isEmpty());
 }
 
 void InstallerServiceTest::olderDownloadEndingLateLeavesTheNewerPausable() {

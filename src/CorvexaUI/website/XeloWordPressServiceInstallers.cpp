@@ -1,6 +1,7 @@
 // Installer downloads, verification and hand-off.
 #include "website/XeloWordPressService.h"
 
+#include "core/DescribedError.h"
 #include "website/XeloWebsiteError.h"
 
 #include <QFileInfo>
@@ -31,6 +32,10 @@ XeloWordPressService::downloadInstaller(CorvexaProduct product, XeloPluginFormat
     try {
         const auto bearer = co_await accessToken(false, token);
         file = co_await pipeline.run(transfer, manifest, bearer, token);
+        // Sign-out reached a transfer that had already placed its file: the account that
+        // downloaded it is gone, so the file is not remembered for whoever signs in next.
+        if (transfer->isCancelled())
+            throw CancellationError();
     } catch (...) {
         releaseDownload(transfer);
         throw;
