@@ -2,6 +2,7 @@
 
 #include "website/XeloPKCE.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
@@ -39,6 +40,16 @@ FakeWebsite::FakeWebsite(QString basePath)
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         dispatch(request, response);
     };
+    // The installer files answer on routes of their own; they are logged as they arrive.
+    m_server.http().set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response&) {
+            if (request.path.starts_with("/installers/")) {
+                const auto entry = logged(request);
+                const std::lock_guard lock(m_mutex);
+                m_log.append(entry);
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
     m_server.http().Get(".*", handler);
     m_server.http().Post(".*", handler);
     m_server.http().Put(".*", handler);
@@ -49,6 +60,7 @@ FakeWebsite::FakeWebsite(QString basePath)
 
 FakeWebsite::~FakeWebsite() {
     m_stopping = true;
+    m_files.releaseStalls();
     m_server.stop();
 }
 
@@ -86,17 +98,24 @@ bool FakeWebsite::authorize(const httplib::Request& request, httplib::Response& 
     return true;
 }
 
+FakeWebsite::Request FakeWebsite::logged(const httplib::Request& request) const {
+    const auto decodedPath = text(request.path);
+    Request entry{text(request.method),
+                  decodedPath,
+                  text(request.target),
+                  {},
+                  QByteArray::fromStdString(request.body)};
+    for (const auto& [name, value] : request.headers)
+        entry.headers.insert(text(name).toLower(), text(value));
+    const auto prefix = u'/' + m_basePath;
+    entry.path = decodedPath.startsWith(prefix) ? decodedPath.mid(prefix.size()) : decodedPath;
+    return entry;
+}
+
 void FakeWebsite::dispatch(const httplib::Request& request, httplib::Response& response) {
     const auto decodedPath = text(request.path);
-    Request logged{text(request.method),
-                   decodedPath,
-                   text(request.target),
-                   {},
-                   QByteArray::fromStdString(request.body)};
-    for (const auto& [name, value] : request.headers)
-        logged.headers.insert(text(name).toLower(), text(value));
     const auto prefix = u'/' + m_basePath;
-    logged.path = decodedPath.startsWith(prefix) ? decodedPath.mid(prefix.size()) : decodedPath;
+    const auto logged = this->logged(request);
     std::chrono::milliseconds delay{0};
     std::optional<Canned> canned;
     {
@@ -145,6 +164,8 @@ void FakeWebsite::installRoutes() {
              std::bind(&FakeWebsite::snapshot, this, _1, _2));
     addRoute(QStringLiteral("POST"), kRest + QStringLiteral("logout"),
              std::bind(&FakeWebsite::logout, this, _1, _2));
+    addRoute(QStringLiteral("GET"), kRest + QStringLiteral("products/[^/]+/manifest"),
+             std::bind(&FakeWebsite::manifest, this, _1, _2));
 }
 
 // The sign-in page signs the user in at once and sends the browser back with a code.
@@ -237,6 +258,39 @@ void FakeWebsite::logout(const httplib::Request& request, httplib::Response& res
     const std::lock_guard lock(m_mutex);
     m_accessTokens.erase(bearerOf(request));
     answer(response, 200, {{QStringLiteral("disconnected"), true}});
+}
+
+void FakeWebsite::manifest(const httplib::Request& request, httplib::Response& response) {
+    if (!authorize(request, response))
+        return;
+    const auto productId = text(request.path).section(u'/', -2, -2);
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_manifests.find(productId);
+    if (found == m_manifests.end())
+        return answer(response, 404,
+                      {{QStringLiteral("code"), QStringLiteral("rest_no_installer")},
+                       {QStringLiteral("message"), QStringLiteral("No installer is published.")}});
+    response.status = 200;
+    response.set_content(found->second.toStdString(), "application/json");
+}
+
+void FakeWebsite::setManifest(const QString& productId, const QJsonObject& manifest) {
+    const auto body = QJsonDocument(manifest).toJson(QJsonDocument::Compact);
+    const std::lock_guard lock(m_mutex);
+    m_manifests[productId] = body;
+}
+
+QJsonObject FakeWebsite::manifestFor(const QString& productId, const QString& version,
+                                     const QString& filename, const QByteArray& content,
+                                     const QString& fileAddress) {
+    const auto digest = QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+    return {{QStringLiteral("product_id"), productId},
+            {QStringLiteral("version"), version},
+            {QStringLiteral("filename"), filename},
+            {QStringLiteral("bytes"), content.size()},
+            {QStringLiteral("sha256"), QString::fromLatin1(digest)},
+            {QStringLiteral("download_url"), fileAddress},
+            {QStringLiteral("receipt_id"), QStringLiteral("com.quandrel.pkg.") + productId}};
 }
 
 void FakeWebsite::setSnapshot(const QJsonObject& snapshot) {

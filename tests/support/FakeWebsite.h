@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeInstallerFiles.h"
 #include "HttpsTestServer.h"
 #include "website/WebsiteSession.h"
 #include "website/XeloWebsiteConfiguration.h"
@@ -19,8 +20,10 @@
 
 // The maker's website as the program sees it, over real HTTPS on loopback: the sign-in page,
 // the token endpoint (authorization-code grant with a PKCE check, refresh grant with rotation),
-// "snapshot" and "logout", plus switches for the faults a real site shows. Thread-safe: the
-// server answers on its own threads while the test drives the program on the main thread.
+// "snapshot", "logout" and "products/<id>/manifest", the installer files themselves (files(),
+// at "installers/..." on the same origin), plus switches for the faults a real site shows.
+// Thread-safe: the server answers on its own threads while the test drives the program on the main
+// thread.
 //
 // Paths are relative to the website address, without a leading slash
 // ("wp-json/quandrel-corvexa/v1/snapshot"). More routes can be added at any time.
@@ -72,6 +75,20 @@ public:
     [[nodiscard]] static QJsonObject sampleProduct(const QString& id);
     [[nodiscard]] static QJsonObject sampleNews(const QString& id);
 
+    // --- installers ---
+    // What "products/<id>/manifest" answers for `productId`; unknown ids get a 404.
+    void setManifest(const QString& productId, const QJsonObject& manifest);
+    // A manifest describing `content` served at `fileAddress`.
+    [[nodiscard]] static QJsonObject manifestFor(const QString& productId, const QString& version,
+                                                 const QString& filename, const QByteArray& content,
+                                                 const QString& fileAddress);
+    // The installer files, served from the server's root ("installers/...").
+    [[nodiscard]] FakeInstallerFiles& files() { return m_files; }
+    // The absolute address of an installer file route (FakeInstallerFiles::path()).
+    [[nodiscard]] QString fileAddress(const QString& filePath) const {
+        return m_server.baseURL() + filePath;
+    }
+
     // --- tokens ---
     void setTokenLifetimes(qint64 expiresIn, qint64 refreshExpiresIn);
     // A session whose tokens the website accepts, as a sign-in at `now` would have made it.
@@ -120,6 +137,7 @@ private:
     };
 
     void dispatch(const httplib::Request& request, httplib::Response& response);
+    [[nodiscard]] Request logged(const httplib::Request& request) const;
     [[nodiscard]] std::optional<Handler> routeFor(const QString& method, const QString& path);
     void waitFor(std::chrono::milliseconds delay) const;
     void installRoutes();
@@ -128,9 +146,12 @@ private:
     QJsonObject issueTokens(); // under m_mutex
     void snapshot(const httplib::Request& request, httplib::Response& response);
     void logout(const httplib::Request& request, httplib::Response& response);
+    void manifest(const httplib::Request& request, httplib::Response& response);
 
     QString m_basePath;
     HttpsTestServer m_server;
+    // Registers its routes ahead of the website's catch-all ones.
+    FakeInstallerFiles m_files{m_server};
     std::atomic<bool> m_stopping = false;
 
     mutable std::mutex m_mutex;
@@ -138,6 +159,7 @@ private:
     QList<Request> m_log;
     // Kept as bytes: JSON values are not safe to share between the server's threads.
     QByteArray m_snapshot;
+    std::map<QString, QByteArray> m_manifests;
     qint64 m_expiresIn = 3600;
     qint64 m_refreshExpiresIn = 30 * 24 * 3600;
     std::set<QString> m_accessTokens;

@@ -2,6 +2,8 @@
 
 #include "core/SharedTask.h"
 #include "store/Services.h"
+#include "website/InstallerPipeline.h"
+#include "website/WebsiteInstallerManifest.h"
 #include "website/WebsiteSession.h"
 #include "website/WebsiteTransport.h"
 #include "website/XeloBrowserAuthenticating.h"
@@ -84,6 +86,11 @@ private:
     // --- installer downloads (defined with the installer operations) ---
     // Stops and forgets a running installer download; sign-out calls it.
     void cancelActiveDownload();
+    // The product's installer manifest from the website, validated against `product`.
+    QCoro::Task<WebsiteInstallerManifest> fetchManifest(CorvexaProduct product, CancelToken token);
+    [[nodiscard]] InstallerPipeline installerPipeline();
+    // Forgets `transfer` unless a newer download has taken its place meanwhile.
+    void releaseDownload(const std::shared_ptr<WebsiteDownload>& transfer);
 
     XeloWebsiteConfiguration m_configuration;
     std::shared_ptr<XeloBrowserAuthenticating> m_browser;
@@ -98,4 +105,9 @@ private:
     SharedTask<WebsiteSession> m_refresh;
     // Installers downloaded and verified in this run, by product id; sign-out empties it.
     std::map<QString, QUrl> m_preparedFiles;
+    // The running installer transfer, reachable for pause and sign-out.
+    std::shared_ptr<WebsiteDownload> m_download;
+    // The last pause asked for since the current download began; a transfer made after it
+    // starts paused.
+    bool m_pauseRequested = false;
 };

@@ -1,31 +1,93 @@
-// Installer downloads, verification and hand-off. Placeholders until the installer pipeline
-// lands: every operation says so instead of pretending to work.
+// Installer downloads, verification and hand-off.
 #include "website/XeloWordPressService.h"
 
+#include "core/DescribedError.h"
 #include "website/XeloWebsiteError.h"
 
+#include <QFileInfo>
+#include <algorithm>
+
 namespace {
-XeloWebsiteError notYetAvailable() {
-    return XeloWebsiteError::server(QStringLiteral("Installer downloads are not available yet."));
+bool sharesFormat(const XeloPluginFormats& offered, const XeloPluginFormats& wanted) {
+    return std::any_of(wanted.begin(), wanted.end(),
+                       [&offered](auto format) { return offered.contains(format); });
 }
 } // namespace
 
 QCoro::Task<XeloInstallerDestination>
-XeloWordPressService::prepareInstaller(CorvexaProduct, XeloPluginFormats, CancelToken) {
-    throw notYetAvailable();
-    co_return XeloInstallerDestination::demo();
+XeloWordPressService::downloadInstaller(CorvexaProduct product, XeloPluginFormats formats,
+                                        ProgressCallback progress, CancelToken token) {
+    // A pause meant for an earlier download must not hold this one.
+    m_pauseRequested = false;
+    if (!sharesFormat(product.supportedFormats, formats))
+        throw CorvexaServiceError(CorvexaServiceError::Case::noFormats);
+    const auto manifest = co_await fetchManifest(product, token);
+    const auto pipeline = installerPipeline();
+    const auto transfer = pipeline.makeTransfer(manifest, std::move(progress));
+    // The user may have paused while the manifest was on its way.
+    if (m_pauseRequested)
+        transfer->setPaused(true);
+    m_download = transfer;
+    QString file;
+    try {
+        const auto bearer = co_await accessToken(false, token);
+        file = co_await pipeline.run(transfer, manifest, bearer, token);
+        // Sign-out reached a transfer that had already placed its file: the account that
+        // downloaded it is gone, so the file is not remembered for whoever signs in next.
+        if (transfer->isCancelled())
+            throw CancellationError();
+    } catch (...) {
+        releaseDownload(transfer);
+        throw;
+    }
+    releaseDownload(transfer);
+    const auto url = QUrl::fromLocalFile(file);
+    m_preparedFiles[product.id] = url;
+    co_return XeloInstallerDestination::localFile(url);
 }
 
-QCoro::Task<XeloInstallerDestination> XeloWordPressService::downloadInstaller(CorvexaProduct,
-                                                                              XeloPluginFormats,
-                                                                              ProgressCallback,
-                                                                              CancelToken) {
-    throw notYetAvailable();
-    co_return XeloInstallerDestination::demo();
+QCoro::Task<XeloInstallerDestination> XeloWordPressService::prepareInstaller(CorvexaProduct product,
+                                                                             XeloPluginFormats,
+                                                                             CancelToken token) {
+    const auto found = m_preparedFiles.find(product.id);
+    if (found == m_preparedFiles.end() || !QFileInfo(found->second.toLocalFile()).isFile())
+        throw XeloWebsiteError::server(
+            QStringLiteral("Download this installer before continuing."));
+    const auto file = found->second;
+    const auto manifest = co_await fetchManifest(product, token);
+    const auto pipeline = installerPipeline();
+    co_await pipeline.recheck(file.toLocalFile(), manifest, token);
+    co_return XeloInstallerDestination::localFile(file);
 }
 
-QCoro::Task<void> XeloWordPressService::pauseDownload(bool) {
+QCoro::Task<void> XeloWordPressService::pauseDownload(bool paused) {
+    m_pauseRequested = paused;
+    if (m_download)
+        m_download->setPaused(paused);
     co_return;
 }
 
-void XeloWordPressService::cancelActiveDownload() {}
+void XeloWordPressService::cancelActiveDownload() {
+    if (const auto transfer = std::exchange(m_download, nullptr))
+        transfer->cancel();
+}
+
+QCoro::Task<WebsiteInstallerManifest> XeloWordPressService::fetchManifest(CorvexaProduct product,
+                                                                          CancelToken token) {
+    const QStringList path{QStringLiteral("products"), product.id, QStringLiteral("manifest")};
+    const QByteArray method("GET");
+    const auto body = co_await authorized(path, method, std::nullopt, token);
+    auto manifest = WebsiteInstallerManifest::decode(body);
+    manifest.validate(product, m_configuration);
+    co_return manifest;
+}
+
+InstallerPipeline XeloWordPressService::installerPipeline() {
+    return InstallerPipeline(m_configuration, &m_transport.network(),
+                             InstallerAssessment(m_tools.spctl));
+}
+
+void XeloWordPressService::releaseDownload(const std::shared_ptr<WebsiteDownload>& transfer) {
+    if (m_download == transfer)
+        m_download.reset();
+}
