@@ -49,7 +49,9 @@ public:
 
     using Timeouts = WebsiteDownloadTimeouts;
 
-    static constexpr qint64 kReadBufferSize = 256 * 1024;
+    // Small enough that a paused transfer stops the server quickly, and the fastest size measured
+    // for a whole download (256 KiB and more were markedly slower).
+    static constexpr qint64 kReadBufferSize = 64 * 1024;
     static constexpr int kMaximumRedirects = 10;
 
     using Progress = std::function<void(double)>;
