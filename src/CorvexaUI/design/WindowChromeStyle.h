@@ -37,6 +37,14 @@ inline constexpr double statusSymbolSize = 13;
 // The menu button beside the window buttons, where the desktop has no global menu bar.
 inline constexpr int menuButtonGap = 18;
 inline constexpr double menuTextSize = 12;
+// Its drop-down list, in the window's own dark colours.
+inline constexpr QColor menuFill = VeskTheme::panelDeep;
+inline constexpr QColor menuBorder = VeskTheme::border;
+inline constexpr QColor menuText = VeskTheme::text;
+inline constexpr QColor menuDisabledText = VeskTheme::muted;
+inline constexpr QColor menuHighlight = VeskTheme::rgba(89, 244, 207, 0.17);
+inline constexpr int menuRadius = 8;
+inline constexpr int menuItemPadding = 6;
 
 inline constexpr int pageInset = 28;
 inline constexpr double ruleOpacity = 0.7;

@@ -55,6 +55,30 @@ QPushButton* makeMenuButton(const QString& title, QMenu* menu, QWidget* parent) 
                        "QPushButton::menu-indicator { image: none; width: 0; }"));
     return button;
 }
+QString cssColor(const QColor& color) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alphaF());
+}
+
+// The drop-down list in the window's dark colours rather than the desktop's.
+void styleMenu(QMenu* menu) {
+    menu->setFont(veskFont(Style::menuTextSize, QFont::Normal));
+    menu->setStyleSheet(
+        QStringLiteral("QMenu { background: %1; border: 1px solid %2; border-radius: %3px;"
+                       " padding: %4px; color: %5; }"
+                       "QMenu::item { padding: %4px 18px; border-radius: %4px; }"
+                       "QMenu::item:selected { background: %6; }"
+                       "QMenu::item:disabled { color: %7; }"
+                       "QMenu::separator { height: 1px; background: %2; margin: %4px 4px; }")
+            .arg(cssColor(Style::menuFill), cssColor(Style::menuBorder))
+            .arg(Style::menuRadius)
+            .arg(Style::menuItemPadding)
+            .arg(cssColor(Style::menuText), cssColor(Style::menuHighlight),
+                 cssColor(Style::menuDisabledText)));
+}
 } // namespace
 
 VeskWindowBar::VeskWindowBar(CorvexaStore& store, QWidget* parent)
@@ -98,6 +122,7 @@ VeskWindowBar::VeskWindowBar(CorvexaStore& store, QWidget* parent)
 }
 
 QAbstractButton* VeskWindowBar::addMenu(const QString& title, QMenu* menu) {
+    styleMenu(menu);
     auto* button = makeMenuButton(title, menu, this);
     m_leading->addSpacing(Style::menuButtonGap - Style::windowButtonSpacing);
     m_leading->addWidget(button);
