@@ -13,6 +13,7 @@
 #include "website/SignInCallbackChannel.h"
 #include "website/XeloSystemBrowserAuthenticator.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -108,6 +109,8 @@ void RootViewTest::toastShowsTheNoticeAndItsCloseButtonOnlyHidesIt() {
     // It sits 54 points below the top and 25 in from the trailing edge once it has slid in.
     QTRY_COMPARE(root->toast()->geometry().top(), 54);
     QCOMPARE(root->width() - root->toast()->geometry().right() - 1, 25);
+    // At rest it casts its shadow; it only fades while it moves.
+    QTRY_VERIFY(qobject_cast<QGraphicsDropShadowEffect*>(root->toast()->graphicsEffect()));
 
     auto* close = root->toast()->findChild<QToolButton*>();
     QTest::mouseClick(close, Qt::LeftButton);

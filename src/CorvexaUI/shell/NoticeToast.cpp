@@ -10,6 +10,7 @@
 #include "store/CorvexaStore.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -48,17 +49,20 @@ NoticeToast::NoticeToast(CorvexaStore& store, QWidget* parent)
     QObject::connect(close, &QToolButton::clicked, &m_store, &CorvexaStore::dismissNotification);
     row->addWidget(close, 0, Qt::AlignVCenter);
 
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(Style::toastShadow.color);
-    shadow->setBlurRadius(Style::toastShadow.radius * 2);
-    shadow->setOffset(Style::toastShadow.offset);
-    setGraphicsEffect(shadow);
-
+    castShadow();
     m_slide->setDuration(Style::noticeAnimationMs);
     m_slide->setEasingCurve(QEasingCurve::InOutQuad);
     QObject::connect(m_slide, &QPropertyAnimation::finished, this, [this] {
+        castShadow();
         if (!m_store.notification())
             hide();
+    });
+    // A widget carries one effect: it fades while it moves and casts its shadow at rest.
+    QObject::connect(m_slide, &QPropertyAnimation::valueChanged, this, [this] {
+        if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect()))
+            fade->setOpacity(m_fadingIn
+                                 ? m_slide->currentTime() / double(m_slide->duration())
+                                 : 1.0 - m_slide->currentTime() / double(m_slide->duration()));
     });
     QObject::connect(&m_store, &CorvexaStore::notificationChanged, this, &NoticeToast::follow);
     hide();
@@ -72,6 +76,25 @@ QString NoticeToast::text() const {
 QPoint NoticeToast::restingPosition() const {
     const int width = parentWidget()->width();
     return {width - Style::toastTrailing - this->width(), Style::toastTop};
+}
+
+void NoticeToast::castShadow() {
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(Style::toastShadow.color);
+    shadow->setBlurRadius(Style::toastShadow.radius * 2);
+    shadow->setOffset(Style::toastShadow.offset);
+    setGraphicsEffect(shadow);
+}
+
+void NoticeToast::slide(QPoint from, QPoint to, bool fadingIn) {
+    m_slide->stop();
+    m_fadingIn = fadingIn;
+    auto* fade = new QGraphicsOpacityEffect(this);
+    fade->setOpacity(fadingIn ? 0.0 : 1.0);
+    setGraphicsEffect(fade);
+    m_slide->setStartValue(from);
+    m_slide->setEndValue(to);
+    m_slide->start();
 }
 
 void NoticeToast::place() {
@@ -91,17 +114,10 @@ void NoticeToast::follow() {
         const bool appearing = !isVisible();
         show();
         place();
-        if (appearing) {
-            m_slide->stop();
-            m_slide->setStartValue(above);
-            m_slide->setEndValue(restingPosition());
-            m_slide->start();
-        }
+        if (appearing)
+            slide(above, restingPosition(), true);
     } else if (isVisible()) {
-        m_slide->stop();
-        m_slide->setStartValue(pos());
-        m_slide->setEndValue(above);
-        m_slide->start();
+        slide(pos(), above, false);
     }
 }
 

@@ -23,9 +23,12 @@ protected:
 
 private:
     void follow();
+    void slide(QPoint from, QPoint to, bool fadingIn);
+    void castShadow();
     [[nodiscard]] QPoint restingPosition() const;
 
     CorvexaStore& m_store;
     QLabel* m_text;
     QPropertyAnimation* m_slide;
+    bool m_fadingIn = true;
 };
