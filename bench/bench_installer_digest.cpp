@@ -3,10 +3,11 @@
 
 #include "website/InstallerDigest.h"
 
+#include "BenchSupport.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -22,12 +23,6 @@ QString makeFile(const QString& path, qint64 size) {
     return path;
 }
 
-double secondsOf(const std::function<QString()>& run, QString* result) {
-    QElapsedTimer timer;
-    timer.start();
-    *result = run();
-    return timer.nsecsElapsed() / 1e9;
-}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -39,16 +34,7 @@ int main(int argc, char* argv[]) {
     QString theirs;
     InstallerDigest::ofFile(path); // both runs read from a warm page cache
     const double oursSeconds = secondsOf([&] { return InstallerDigest::ofFile(path); }, &ours);
-    const double theirSeconds = secondsOf(
-        [&] {
-            QProcess openssl;
-            openssl.start(
-                QStringLiteral("openssl"),
-                {QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-r"), path});
-            openssl.waitForFinished(-1);
-            return QString::fromLatin1(openssl.readAllStandardOutput()).section(u' ', 0, 0);
-        },
-        &theirs);
+    const double theirSeconds = secondsOf([&] { return digestWithOpenssl(path); }, &theirs);
     std::printf("file %lld bytes\ninstaller digest  %.3f s  %s\nopenssl dgst      %.3f s  %s\n"
                 "ratio %.2fx  digests %s\n",
                 QFile(path).size(), oursSeconds, qPrintable(ours), theirSeconds, qPrintable(theirs),

@@ -10,7 +10,9 @@
 #include "website/InstallerDigest.h"
 #include "website/WebsiteDownload.h"
 
+#include "BenchSupport.h"
 #include <QCoreApplication>
+
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,14 +28,6 @@ QByteArray peakMemory() {
         if (line.startsWith("VmHWM"))
             return line.simplified();
     return "VmHWM unknown";
-}
-
-QString digestWithOpenssl(const QString& path) {
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-r"), path});
-    openssl.waitForFinished(-1);
-    return QString::fromLatin1(openssl.readAllStandardOutput()).section(u' ', 0, 0);
 }
 
 QString ours(const HttpsTestServer& server, const QUrl& url, qint64 size, const QString& path) {
@@ -55,12 +49,6 @@ QString theirs(const QUrl& url, const QString& path) {
     return digestWithOpenssl(path);
 }
 
-double timed(const std::function<QString()>& run, QString* result) {
-    QElapsedTimer timer;
-    timer.start();
-    *result = run();
-    return timer.nsecsElapsed() / 1e9;
-}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -78,14 +66,14 @@ int main(int argc, char* argv[]) {
 
     QString ourDigest;
     const double oursSeconds =
-        timed([&] { return ours(server, url, size, folder.filePath(QStringLiteral("ours"))); },
-              &ourDigest);
+        secondsOf([&] { return ours(server, url, size, folder.filePath(QStringLiteral("ours"))); },
+                  &ourDigest);
     const auto peak = peakMemory();
     std::printf("file %lld MiB\ndownload + digest  %.3f s  %s\n", mebibytes, oursSeconds,
                 qPrintable(ourDigest));
     if (!oursOnly) {
         QString theirDigest;
-        const double theirSeconds = timed(
+        const double theirSeconds = secondsOf(
             [&] { return theirs(url, folder.filePath(QStringLiteral("curl"))); }, &theirDigest);
         std::printf("curl + openssl     %.3f s  %s\nratio %.2fx  digests %s\n", theirSeconds,
                     qPrintable(theirDigest), oursSeconds / theirSeconds,

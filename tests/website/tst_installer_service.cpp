@@ -75,6 +75,8 @@ private:
     QJsonObject publish(const QString& name, const QByteArray& content,
                         Delivery delivery = Delivery::exact,
                         const QString& filename = QStringLiteral("Magnatrel.pkg"));
+    // Serves a generated installer of `size` bytes slowly, so a test can act mid-transfer.
+    FakeInstallerFiles& publishLargeThrottled(qint64 size);
     Download download(CancelToken token = {}, XeloPluginFormats formats = kFormats);
     Download prepare();
     [[nodiscard]] QStringList folderEntries() const;
@@ -114,6 +116,18 @@ QJsonObject InstallerServiceTest::publish(const QString& name, const QByteArray&
     auto manifest = FakeWebsite::manifestFor(kProduct, kVersion, filename, content, address);
     m_rig->website.setManifest(kProduct, manifest);
     return manifest;
+}
+
+FakeInstallerFiles& InstallerServiceTest::publishLargeThrottled(qint64 size) {
+    auto& files = m_rig->website.files();
+    files.addGenerated(QStringLiteral("big.pkg"), size);
+    files.setThrottle(128 * 1024, 5ms);
+    const auto address = m_rig->website.fileAddress(
+        FakeInstallerFiles::path(QStringLiteral("big.pkg"), Delivery::throttled));
+    m_rig->website.setManifest(
+        kProduct, FakeWebsite::manifestFor(kProduct, kVersion, QStringLiteral("Big.pkg"),
+                                           FakeInstallerFiles::generated(0, size), address));
+    return files;
 }
 
 Download InstallerServiceTest::download(CancelToken token, XeloPluginFormats formats) {
@@ -368,14 +382,7 @@ void InstallerServiceTest::republishedInstallerFailsRecheckAndKeepsTheFile() {
 
 void InstallerServiceTest::pauseStopsTheServerAndResumeCompletes() {
     constexpr qint64 size = 32 * 1024 * 1024;
-    auto& files = m_rig->website.files();
-    files.addGenerated(QStringLiteral("big.pkg"), size);
-    files.setThrottle(128 * 1024, 5ms);
-    m_rig->website.setManifest(
-        kProduct, FakeWebsite::manifestFor(kProduct, kVersion, QStringLiteral("Big.pkg"),
-                                           FakeInstallerFiles::generated(0, size),
-                                           m_rig->website.fileAddress(FakeInstallerFiles::path(
-                                               QStringLiteral("big.pkg"), Delivery::throttled))));
+    auto& files = publishLargeThrottled(size);
     auto probe = download();
     QTRY_VERIFY_WITH_TIMEOUT(!m_progress->isEmpty() && m_progress->last() > 0.02, kWait);
     TaskProbe<void> pause([this] { return m_rig->service.pauseDownload(true); });
@@ -455,14 +462,7 @@ void InstallerServiceTest::olderDownloadEndingLateLeavesTheNewerPausable() {
     auto older = download(olderSource.token());
     QTRY_VERIFY_WITH_TIMEOUT(!m_progress->isEmpty(), kWait);
 
-    auto& files = m_rig->website.files();
-    files.addGenerated(QStringLiteral("big.pkg"), size);
-    files.setThrottle(128 * 1024, 5ms);
-    m_rig->website.setManifest(
-        kProduct, FakeWebsite::manifestFor(kProduct, kVersion, QStringLiteral("Big.pkg"),
-                                           FakeInstallerFiles::generated(0, size),
-                                           m_rig->website.fileAddress(FakeInstallerFiles::path(
-                                               QStringLiteral("big.pkg"), Delivery::throttled))));
+    auto& files = publishLargeThrottled(size);
     auto newer = download();
     QTRY_COMPARE_WITH_TIMEOUT(files.requestCount(), 2, kWait);
     // The older download ends only now, after the newer one holds its own transfer.
