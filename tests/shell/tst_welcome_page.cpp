@@ -2,7 +2,7 @@
 #include "design/PluginArtworkView.h"
 #include "design/VeskButton.h"
 #include "design/VeskLink.h"
-#include "shell/ShrinkingLabel.h"
+#include "design/ShrinkingLabel.h"
 #include "shell/WelcomePage.h"
 #include "shell/WelcomeSignInCard.h"
 #include "website/XeloWebsiteError.h"

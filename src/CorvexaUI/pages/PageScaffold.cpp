@@ -1,7 +1,7 @@
 #include "pages/PageScaffold.h"
 
 #include "design/VeskTypography.h"
-#include "shell/PageAccountActions.h"
+#include "design/PageAccountActions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "design/VeskShadow.h"
 #include "design/VeskSymbolView.h"
 #include "design/VeskTypography.h"
-#include "shell/PlainButton.h"
+#include "design/PlainButton.h"
 #include "shell/SidebarRow.h"
 #include "store/CorvexaStore.h"
 #include "store/EnumText.h"

@@ -3,7 +3,7 @@
 #include "design/BrandLockup.h"
 #include "design/ShellStyle.h"
 #include "design/VeskTypography.h"
-#include "shell/ShrinkingLabel.h"
+#include "design/ShrinkingLabel.h"
 #include "shell/WelcomeArtworkGroup.h"
 #include "shell/WelcomeSignInCard.h"
 

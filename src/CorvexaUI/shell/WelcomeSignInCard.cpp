@@ -8,7 +8,7 @@
 #include "design/VeskShapes.h"
 #include "design/VeskSymbolView.h"
 #include "design/VeskTypography.h"
-#include "shell/ShrinkingLabel.h"
+#include "design/ShrinkingLabel.h"
 #include "store/CorvexaStore.h"
 
 #include <QHBoxLayout>

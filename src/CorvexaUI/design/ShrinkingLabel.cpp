@@ -1,4 +1,4 @@
-#include "shell/ShrinkingLabel.h"
+#include "design/ShrinkingLabel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

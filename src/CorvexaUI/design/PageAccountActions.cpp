@@ -1,10 +1,10 @@
-#include "shell/PageAccountActions.h"
+#include "design/PageAccountActions.h"
 
 #include "design/Avatar.h"
 #include "design/ShellStyle.h"
 #include "design/StatusDot.h"
 #include "design/VeskSymbolView.h"
-#include "shell/PlainButton.h"
+#include "design/PlainButton.h"
 #include "store/CorvexaStore.h"
 
 #include <QEvent>

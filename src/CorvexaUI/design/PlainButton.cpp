@@ -1,4 +1,4 @@
-#include "shell/PlainButton.h"
+#include "design/PlainButton.h"
 
 #include "design/VeskComponentStyle.h"
 
