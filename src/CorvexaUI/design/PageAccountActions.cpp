@@ -1,10 +1,10 @@
 #include "design/PageAccountActions.h"
 
 #include "design/Avatar.h"
+#include "design/PlainButton.h"
 #include "design/ShellStyle.h"
 #include "design/StatusDot.h"
 #include "design/VeskSymbolView.h"
-#include "design/PlainButton.h"
 #include "store/CorvexaStore.h"
 
 #include <QEvent>

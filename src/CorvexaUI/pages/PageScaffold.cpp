@@ -1,7 +1,7 @@
 #include "pages/PageScaffold.h"
 
-#include "design/VeskTypography.h"
 #include "design/PageAccountActions.h"
+#include "design/VeskTypography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "design/BrandLockup.h"
 #include "design/ShellStyle.h"
-#include "design/VeskTypography.h"
 #include "design/ShrinkingLabel.h"
+#include "design/VeskTypography.h"
 #include "shell/WelcomeArtworkGroup.h"
 #include "shell/WelcomeSignInCard.h"
 

@@ -2,13 +2,13 @@
 
 #include "design/FineDivider.h"
 #include "design/ShellStyle.h"
+#include "design/ShrinkingLabel.h"
 #include "design/VeskButton.h"
 #include "design/VeskGradient.h"
 #include "design/VeskLink.h"
 #include "design/VeskShapes.h"
 #include "design/VeskSymbolView.h"
 #include "design/VeskTypography.h"
-#include "design/ShrinkingLabel.h"
 #include "store/CorvexaStore.h"
 
 #include <QHBoxLayout>
