@@ -8,6 +8,7 @@
 #include "design/VeskHorizontalFit.h"
 #include "design/VeskLink.h"
 #include "design/VeskSymbols.h"
+#include "design/VeskTextBlock.h"
 #include "design/VeskTypography.h"
 
 #include <QFile>
@@ -58,6 +59,9 @@ private Q_SLOTS:
     void horizontalFitShowsWideOnlyWhenItFits();
     void handedTextsAreShownVerbatim();
     void everySymbolResolvesToAnEmbeddedIcon();
+    void textBlockWrapsAndCutsAtItsLineLimit_data();
+    void textBlockWrapsAndCutsAtItsLineLimit();
+    void textBlockHeightFollowsWidthAndSpacing();
 };
 
 void DesignComponentsTest::trackingTightensFromTwentyPoints_data() {
@@ -248,6 +252,60 @@ void DesignComponentsTest::everySymbolResolvesToAnEmbeddedIcon() {
                 QVERIFY(qAbs(qRed(image.pixel(x, y)) - VeskTheme::gold.red()) <= 2);
             }
     QVERIFY(inked);
+}
+
+void DesignComponentsTest::textBlockWrapsAndCutsAtItsLineLimit_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("expectedLines");
+    QTest::addColumn<bool>("expectedCut");
+    const QString word = QStringLiteral("word ");
+    QTest::newRow("one short line") << QStringLiteral("Short") << 0 << 1 << false;
+    QTest::newRow("wraps with no limit") << word.repeated(40) << 0 << 0 << false;
+    QTest::newRow("cut at two lines") << word.repeated(40) << 2 << 2 << true;
+    QTest::newRow("fits exactly its limit") << QStringLiteral("a\nb") << 2 << 2 << false;
+    QTest::newRow("next paragraph past the limit") << QStringLiteral("a\nb\nc") << 2 << 2 << true;
+    QTest::newRow("empty paragraph is one line") << QStringLiteral("a\n\nc") << 0 << 3 << false;
+    QTest::newRow("empty paragraph past the limit") << QStringLiteral("a\n\nc") << 1 << 1 << true;
+    QTest::newRow("markup stays text") << QStringLiteral("<b>bold</b>") << 1 << 1 << false;
+}
+
+void DesignComponentsTest::textBlockWrapsAndCutsAtItsLineLimit() {
+    QFETCH(QString, text);
+    QFETCH(int, limit);
+    QFETCH(int, expectedLines);
+    QFETCH(bool, expectedCut);
+    VeskTextBlock block(text, veskFont(13, QFont::Normal));
+    block.setMaximumLines(limit);
+    const int width = 200;
+    if (expectedLines == 0)
+        QVERIFY(block.lineCount(width) > 3);
+    else
+        QCOMPARE(block.lineCount(width), expectedLines);
+    QCOMPARE(block.isCut(width), expectedCut);
+    QCOMPARE(block.accessibleName(), text);
+}
+
+void DesignComponentsTest::textBlockHeightFollowsWidthAndSpacing() {
+    const QFont font = veskFont(13, QFont::Normal);
+    VeskTextBlock block(QStringLiteral("word ").repeated(30), font);
+    const double line = QFontMetricsF(font).height();
+    const int narrowLines = block.lineCount(120);
+    QVERIFY(narrowLines > block.lineCount(600));
+    QCOMPARE(block.heightForWidth(120), int(std::ceil(narrowLines * line)));
+    block.setLineSpacing(4);
+    QCOMPARE(block.heightForWidth(120), int(std::ceil(narrowLines * line + (narrowLines - 1) * 4)));
+
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&block);
+    layout->addStretch();
+    host.resize(120, 800);
+    host.show();
+    QTRY_COMPARE(block.height(), block.heightForWidth(120));
+    layout->removeWidget(&block);
+    block.setParent(nullptr);
 }
 
 QTEST_MAIN(DesignComponentsTest)
