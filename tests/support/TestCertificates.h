@@ -8,8 +8,21 @@ struct TestCertificates {
     QString caCertificatePath;
     QString serverCertificatePath;
     QString serverKeyPath;
+    QString caKeyPath;
 
     [[nodiscard]] static const TestCertificates& shared();
+};
+
+// Installer signing material issued by the shared test CA, made on first use: an RSA signer
+// (digital signature, code signing), the same key in a certificate that expired yesterday, and
+// an unrelated CA to trust instead of the test CA.
+struct InstallerSigningCertificates {
+    QString signerCertificatePath;
+    QString expiredSignerCertificatePath;
+    QString signerKeyPath;
+    QString otherAuthorityPath;
+
+    [[nodiscard]] static const InstallerSigningCertificates& shared();
 };
 
 // Makes the test CA trusted by every QNetworkAccessManager created afterwards.

@@ -115,8 +115,10 @@ void InstallerPipelineTest::keepsOnlyVerifiedInstallers() {
         QCryptographicHash::hash(described, QCryptographicHash::Sha256).toHex());
     manifest.downloadUrl = m_server->url(path);
     const XeloWebsiteConfiguration configuration(m_server->baseURL());
-    const InstallerPipeline pipeline(configuration, nullptr,
-                                     InstallerAssessment(QStringLiteral(CORVEXA_SPCTL_PATH)));
+    const InstallerPipeline pipeline(
+        configuration, nullptr,
+        InstallerAssessment(QStringLiteral(CORVEXA_SPCTL_PATH),
+                            TestCertificates::shared().caCertificatePath));
     const auto transfer = pipeline.makeTransfer(manifest, {});
     CancelSource source;
     if (cancel)
@@ -145,8 +147,10 @@ void InstallerPipelineTest::recheckCatchesAChangedFile() {
     manifest.sha256 =
         QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
     manifest.downloadUrl = m_server->url(FakeInstallerFiles::path(QStringLiteral("signed.pkg")));
-    const InstallerPipeline pipeline(XeloWebsiteConfiguration(m_server->baseURL()), nullptr,
-                                     InstallerAssessment(QStringLiteral(CORVEXA_SPCTL_PATH)));
+    const InstallerPipeline pipeline(
+        XeloWebsiteConfiguration(m_server->baseURL()), nullptr,
+        InstallerAssessment(QStringLiteral(CORVEXA_SPCTL_PATH),
+                            TestCertificates::shared().caCertificatePath));
     TaskProbe<QString> download(
         [&] { return pipeline.run(pipeline.makeTransfer(manifest, {}), manifest, "t", {}); });
     QTRY_VERIFY_WITH_TIMEOUT(download.finished(), 30'000);

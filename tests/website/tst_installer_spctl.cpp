@@ -1,22 +1,28 @@
 #include "InstallerFixtures.h"
+#include "TestCertificates.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/resource.h>
 
 using PackageFlaw = InstallerFixtures::PackageFlaw;
 using ImageFlaw = InstallerFixtures::ImageFlaw;
 
-// The stand-in assessment tool accepts only well-formed signed installers and fails closed.
+// The stand-in assessment tool accepts only installers signed by a signer that chains to its
+// trust anchors, and fails closed.
 class InstallerSpctlTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void judgesInstallers_data();
     void judgesInstallers();
+    void tableInflationStaysWithinTheDeclaredSize();
 
 private:
+    int assess(const QByteArray& content, const QStringList& arguments, const QString& anchors);
+
     QTemporaryDir m_folder;
 };
 
@@ -26,63 +32,149 @@ const QStringList kInstall{QStringLiteral("--assess"), QStringLiteral("--type"),
 const QStringList kOpen{QStringLiteral("--assess"), QStringLiteral("--type"),
                         QStringLiteral("open"), QStringLiteral("--context"),
                         QStringLiteral("context:primary-signature")};
+
+enum class Anchors { testAuthority, otherAuthority, systemStore, missingBundle };
+
+QString anchorsPath(Anchors anchors) {
+    switch (anchors) {
+    case Anchors::testAuthority:
+        return TestCertificates::shared().caCertificatePath;
+    case Anchors::otherAuthority:
+        return InstallerSigningCertificates::shared().otherAuthorityPath;
+    case Anchors::systemStore:
+        return {};
+    case Anchors::missingBundle:
+        return QStringLiteral("/nonexistent/anchors.pem");
+    }
+    return {};
+}
 } // namespace
+
+int InstallerSpctlTest::assess(const QByteArray& content, const QStringList& arguments,
+                               const QString& anchors) {
+    const auto path = m_folder.filePath(QStringLiteral("installer"));
+    QFile::remove(path);
+    if (content != "<missing>") {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return -1;
+        file.write(content);
+    }
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("CORVEXA_INSTALLER_ANCHORS"));
+    if (!anchors.isEmpty())
+        environment.insert(QStringLiteral("CORVEXA_INSTALLER_ANCHORS"), anchors);
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(CORVEXA_SPCTL_PATH), arguments + QStringList{path});
+    if (!tool.waitForFinished(30'000) || tool.exitStatus() != QProcess::NormalExit ||
+        !tool.readAllStandardOutput().isEmpty())
+        return -1;
+    return tool.exitCode();
+}
 
 void InstallerSpctlTest::judgesInstallers_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Anchors>("anchors");
     QTest::addColumn<int>("exitCode");
     using F = InstallerFixtures;
-    QTest::newRow("signed package") << F::package() << kInstall << 0;
-    QTest::newRow("signed disk image") << F::diskImage() << kOpen << 0;
-    QTest::newRow("unsigned package") << F::package(PackageFlaw::noSignature) << kInstall << 3;
+    const auto test = Anchors::testAuthority;
+    QTest::newRow("signed package") << F::package() << kInstall << test << 0;
+    QTest::newRow("signed disk image") << F::diskImage() << kOpen << test << 0;
+
+    // Trust: the signer must chain to the anchors named, or to the system's CA store.
+    QTest::newRow("package, other anchor")
+        << F::package() << kInstall << Anchors::otherAuthority << 3;
+    QTest::newRow("disk image, other anchor")
+        << F::diskImage() << kOpen << Anchors::otherAuthority << 3;
+    QTest::newRow("package, system store") << F::package() << kInstall << Anchors::systemStore << 3;
+    QTest::newRow("disk image, system store")
+        << F::diskImage() << kOpen << Anchors::systemStore << 3;
+    QTest::newRow("package, anchors unreadable")
+        << F::package() << kInstall << Anchors::missingBundle << 3;
+    QTest::newRow("package, expired signer")
+        << F::package(PackageFlaw::expiredSigner) << kInstall << test << 3;
+    QTest::newRow("disk image, expired signer")
+        << F::diskImage(ImageFlaw::expiredSigner) << kOpen << test << 3;
+    QTest::newRow("disk image, signer may not sign")
+        << F::diskImage(ImageFlaw::signedByAuthority) << kOpen << test << 3;
+
+    // Forgeries: these passed when only the presence of a signature was checked.
+    QTest::newRow("package, forged certificate and signature")
+        << F::package(PackageFlaw::forgedCertificate) << kInstall << test << 3;
+    QTest::newRow("package, zero signature")
+        << F::package(PackageFlaw::zeroSignature) << kInstall << test << 3;
+    QTest::newRow("package, signature of another table")
+        << F::package(PackageFlaw::signatureOfAnotherTable) << kInstall << test << 3;
+    QTest::newRow("disk image, blob header only")
+        << F::diskImage(ImageFlaw::magicOnlyBlob) << kOpen << test << 3;
+    QTest::newRow("disk image, forged signature")
+        << F::diskImage(ImageFlaw::forgedSignature) << kOpen << test << 3;
+    QTest::newRow("disk image, altered after signing")
+        << F::diskImage(ImageFlaw::alteredImage) << kOpen << test << 3;
+    QTest::newRow("disk image, code directory altered after signing")
+        << F::diskImage(ImageFlaw::alteredCodeDirectory) << kOpen << test << 3;
+    QTest::newRow("disk image, hashes stop short of the signature")
+        << F::diskImage(ImageFlaw::codeLimitShort) << kOpen << test << 3;
+
+    // Malformed files.
+    QTest::newRow("unsigned package")
+        << F::package(PackageFlaw::noSignature) << kInstall << test << 3;
     QTest::newRow("package signature without certificate")
-        << F::package(PackageFlaw::noCertificate) << kInstall << 3;
+        << F::package(PackageFlaw::noCertificate) << kInstall << test << 3;
     QTest::newRow("package with a wrong table checksum")
-        << F::package(PackageFlaw::wrongChecksum) << kInstall << 3;
+        << F::package(PackageFlaw::wrongChecksum) << kInstall << test << 3;
     QTest::newRow("package signature outside the heap")
-        << F::package(PackageFlaw::signatureOutsideHeap) << kInstall << 3;
+        << F::package(PackageFlaw::signatureOutsideHeap) << kInstall << test << 3;
     QTest::newRow("package with a corrupt table")
-        << F::package(PackageFlaw::corruptTable) << kInstall << 3;
+        << F::package(PackageFlaw::corruptTable) << kInstall << test << 3;
+    QTest::newRow("package table shorter than declared")
+        << F::package(PackageFlaw::tableShorterThanDeclared) << kInstall << test << 3;
+    QTest::newRow("package table longer than declared")
+        << F::package(PackageFlaw::tableLongerThanDeclared) << kInstall << test << 3;
     QTest::newRow("package with a wrong magic")
-        << F::package(PackageFlaw::wrongMagic) << kInstall << 3;
-    QTest::newRow("truncated package") << F::package(PackageFlaw::truncated) << kInstall << 3;
-    QTest::newRow("unsigned disk image") << F::diskImage(ImageFlaw::noSignature) << kOpen << 3;
+        << F::package(PackageFlaw::wrongMagic) << kInstall << test << 3;
+    QTest::newRow("truncated package")
+        << F::package(PackageFlaw::truncated) << kInstall << test << 3;
+    QTest::newRow("unsigned disk image")
+        << F::diskImage(ImageFlaw::noSignature) << kOpen << test << 3;
     QTest::newRow("disk image with a foreign blob")
-        << F::diskImage(ImageFlaw::wrongBlobMagic) << kOpen << 3;
+        << F::diskImage(ImageFlaw::wrongBlobMagic) << kOpen << test << 3;
     QTest::newRow("disk image signature outside the file")
-        << F::diskImage(ImageFlaw::signatureOutsideFile) << kOpen << 3;
+        << F::diskImage(ImageFlaw::signatureOutsideFile) << kOpen << test << 3;
     QTest::newRow("disk image with a wrong trailer")
-        << F::diskImage(ImageFlaw::wrongTrailerMagic) << kOpen << 3;
+        << F::diskImage(ImageFlaw::wrongTrailerMagic) << kOpen << test << 3;
     QTest::newRow("disk image without property list")
-        << F::diskImage(ImageFlaw::noPropertyList) << kOpen << 3;
-    QTest::newRow("truncated disk image") << F::diskImage(ImageFlaw::truncated) << kOpen << 3;
-    QTest::newRow("signed package assessed for opening") << F::package() << kOpen << 3;
-    QTest::newRow("signed disk image assessed for installing") << F::diskImage() << kInstall << 3;
-    QTest::newRow("empty file") << QByteArray() << kInstall << 3;
-    QTest::newRow("text file") << QByteArray("#!/bin/sh\necho hi\n") << kOpen << 3;
+        << F::diskImage(ImageFlaw::noPropertyList) << kOpen << test << 3;
+    QTest::newRow("truncated disk image")
+        << F::diskImage(ImageFlaw::truncated) << kOpen << test << 3;
+    QTest::newRow("signed package assessed for opening") << F::package() << kOpen << test << 3;
+    QTest::newRow("signed disk image assessed for installing")
+        << F::diskImage() << kInstall << test << 3;
+    QTest::newRow("empty file") << QByteArray() << kInstall << test << 3;
+    QTest::newRow("text file") << QByteArray("#!/bin/sh\necho hi\n") << kOpen << test << 3;
     QTest::newRow("unknown arguments")
-        << F::package() << QStringList{QStringLiteral("--assess")} << 3;
-    QTest::newRow("missing file") << QByteArray("<missing>") << kInstall << 3;
+        << F::package() << QStringList{QStringLiteral("--assess")} << test << 3;
+    QTest::newRow("missing file") << QByteArray("<missing>") << kInstall << test << 3;
 }
 
 void InstallerSpctlTest::judgesInstallers() {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, arguments);
+    QFETCH(Anchors, anchors);
     QFETCH(int, exitCode);
-    const auto path = m_folder.filePath(QStringLiteral("installer"));
-    QFile::remove(path);
-    if (content != "<missing>") {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-    QProcess tool;
-    tool.start(QStringLiteral(CORVEXA_SPCTL_PATH), arguments + QStringList{path});
-    QVERIFY(tool.waitForFinished(10'000));
-    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(tool.exitCode(), exitCode);
-    QCOMPARE(tool.readAllStandardOutput(), QByteArray());
+    QCOMPARE(assess(content, arguments, anchorsPath(anchors)), exitCode);
+}
+
+// A table that inflated far past its declared size grew the tool to gigabytes.
+void InstallerSpctlTest::tableInflationStaysWithinTheDeclaredSize() {
+    const auto bomb = InstallerFixtures::package(PackageFlaw::inflationBomb);
+    QCOMPARE(assess(bomb, kInstall, anchorsPath(Anchors::testAuthority)), 3);
+    // The largest resident size of any child so far: the tool on the 256 MiB stream included.
+    rusage usage{};
+    QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    QVERIFY2(usage.ru_maxrss < 128 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
 }
 
 QTEST_GUILESS_MAIN(InstallerSpctlTest)

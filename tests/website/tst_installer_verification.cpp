@@ -30,6 +30,9 @@ private Q_SLOTS:
     void assessmentReadsOnlyTheExitStatus_data();
     void assessmentReadsOnlyTheExitStatus();
     void assessmentToolThatCannotStartIsAProcessError();
+    void assessmentPassesTheTrustAnchors_data();
+    void assessmentPassesTheTrustAnchors();
+    void hungAssessmentToolIsKilledAndUntrusted();
 
 private:
     QString writeFile(const QString& name, const QByteArray& content);
@@ -206,6 +209,51 @@ void InstallerVerificationTest::assessmentToolThatCannotStartIsAProcessError() {
     } catch (...) {
     }
     QVERIFY(processError);
+}
+
+void InstallerVerificationTest::assessmentPassesTheTrustAnchors_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QByteArray>("programEnvironment"); // empty: unset
+    QTest::addColumn<QString>("toolSees");
+    QTest::newRow("setting") << "/opt/maker/anchors.pem" << QByteArray()
+                             << "/opt/maker/anchors.pem";
+    QTest::newRow("setting over the program's environment")
+        << "/opt/maker/anchors.pem" << QByteArray("/home/a.pem") << "/opt/maker/anchors.pem";
+    QTest::newRow("program's environment") << "" << QByteArray("/home/a.pem") << "/home/a.pem";
+    QTest::newRow("neither") << "" << QByteArray() << "unset";
+}
+
+void InstallerVerificationTest::assessmentPassesTheTrustAnchors() {
+    QFETCH(QString, setting);
+    QFETCH(QByteArray, programEnvironment);
+    QFETCH(QString, toolSees);
+    const auto variable = InstallerAssessment::kAnchorsVariable;
+    if (programEnvironment.isEmpty())
+        qunsetenv(variable);
+    else
+        qputenv(variable, programEnvironment);
+    const auto tool = fakeTool(QStringLiteral("printf '%s' \"${%1-unset}\" > \"$0.anchors\"")
+                                   .arg(QLatin1StringView(variable)));
+    const auto path = writeFile(QStringLiteral("d.pkg"), "x");
+    TaskProbe<void> probe([&] { return InstallerAssessment(tool, setting).check(path, {}); });
+    QTRY_VERIFY(probe.finished());
+    qunsetenv(variable);
+    QVERIFY2(!probe.failed(), qPrintable(probe.errorText()));
+    QFile seen(tool + QStringLiteral(".anchors"));
+    QVERIFY(seen.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(seen.readAll()), toolSees);
+}
+
+// The wait for the tool had no bound: a hung tool held the installation forever.
+void InstallerVerificationTest::hungAssessmentToolIsKilledAndUntrusted() {
+    const auto tool = fakeTool(QStringLiteral("exec sleep 60"));
+    const auto path = writeFile(QStringLiteral("e.dmg"), "x");
+    using namespace std::chrono_literals;
+    TaskProbe<void> probe(
+        [&] { return InstallerAssessment(tool, QString(), 200ms).check(path, {}); });
+    QTRY_VERIFY(probe.finished());
+    QCOMPARE(probe.errorText(),
+             XeloWebsiteError(XeloWebsiteError::Case::untrustedInstaller).description());
 }
 
 QTEST_GUILESS_MAIN(InstallerVerificationTest)

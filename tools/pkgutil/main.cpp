@@ -6,9 +6,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTextStream>
+#include <QStringDecoder>
 #include <QXmlStreamWriter>
 #include <cstdio>
+#include <optional>
 
 namespace {
 constexpr int kNoReceipt = 1;
@@ -23,6 +24,28 @@ bool isPackageID(const QString& id) {
 QString receiptPath(const QString& id) {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/Quandrel/Corvexa/Receipts/") + id + QStringLiteral(".receipt");
+}
+
+// Printable text that XML carries as it is: no control character (C0, DEL, C1), no lone
+// surrogate, no U+FFFE or U+FFFF. The writer would drop the others without a word.
+bool isPrintable(char32_t c) {
+    return (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) ||
+           (c >= 0x10000 && c <= 0x10ffff);
+}
+
+// The receipt's first line, trimmed, when it is well-formed UTF-8 holding a printable version.
+std::optional<QString> versionIn(QFile& receipt) {
+    auto line = receipt.readLine();
+    if (line.endsWith('\n'))
+        line.chop(1);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString version = QString(decoder.decode(line)).trimmed();
+    if (decoder.hasError() || version.isEmpty())
+        return std::nullopt;
+    for (const char32_t c : version.toUcs4())
+        if (!isPrintable(c))
+            return std::nullopt;
+    return version;
 }
 
 void printPropertyList(const QString& id, const QString& version) {
@@ -54,13 +77,12 @@ int main(int argc, char* argv[]) {
     }
     const auto& id = arguments[2];
     QFile receipt(receiptPath(id));
-    if (!isPackageID(id) || !receipt.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    const auto version =
+        isPackageID(id) && receipt.open(QIODevice::ReadOnly) ? versionIn(receipt) : std::nullopt;
+    if (!version) {
         std::fprintf(stderr, "No receipt for '%s' found.\n", id.toLocal8Bit().constData());
         return kNoReceipt;
     }
-    const auto version = QTextStream(&receipt).readLine().trimmed();
-    if (version.isEmpty())
-        return kNoReceipt;
-    printPropertyList(id, version);
+    printPropertyList(id, *version);
     return 0;
 }

@@ -1,6 +1,9 @@
 #include "DiskImageCheck.h"
 
 #include "BigEndianReader.h"
+#include "CodeDirectory.h"
+#include "EmbeddedSignature.h"
+#include "TrustAnchors.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -8,8 +11,7 @@
 namespace {
 constexpr qint64 kTrailerSize = 512;
 constexpr std::uint64_t kMaximumPropertyListSize = 64 * 1024 * 1024;
-// The magic number of an embedded signature super-blob.
-constexpr std::uint32_t kEmbeddedSignatureMagic = 0xfade0cc0;
+constexpr std::uint64_t kMaximumSignatureSize = 64 * 1024 * 1024;
 
 // Trailer field offsets.
 constexpr qsizetype kVersion = 4;
@@ -20,6 +22,15 @@ constexpr qsizetype kPropertyListOffset = 216;
 constexpr qsizetype kPropertyListLength = 224;
 constexpr qsizetype kSignatureOffset = 232;
 constexpr qsizetype kSignatureLength = 240;
+
+struct Trailer {
+    std::uint64_t dataOffset = 0;
+    std::uint64_t dataLength = 0;
+    std::uint64_t listOffset = 0;
+    std::uint64_t listLength = 0;
+    std::uint64_t signatureOffset = 0;
+    std::uint64_t signatureLength = 0;
+};
 
 bool isPropertyList(const QByteArray& text) {
     QXmlStreamReader xml(text);
@@ -37,38 +48,70 @@ bool readAt(QFile& file, std::uint64_t offset, std::uint64_t length, QByteArray*
     *out = file.read(qint64(length));
     return std::uint64_t(out->size()) == length;
 }
+
+// The "koly" trailer, when the signature ends where it begins and everything else it points
+// at lies before the signature.
+std::optional<Trailer> trailerOf(QFile& file) {
+    if (file.size() < kTrailerSize)
+        return std::nullopt;
+    const auto body = std::uint64_t(file.size() - kTrailerSize);
+    QByteArray bytes;
+    if (!readAt(file, body, kTrailerSize, &bytes) || !bytes.startsWith("koly"))
+        return std::nullopt;
+    const BigEndianReader field(bytes);
+    if (field.at<std::uint32_t>(kVersion) != 4u ||
+        field.at<std::uint32_t>(kHeaderSize) != std::uint32_t(kTrailerSize))
+        return std::nullopt;
+    const Trailer trailer{field.at<std::uint64_t>(kDataForkOffset).value_or(0),
+                          field.at<std::uint64_t>(kDataForkLength).value_or(0),
+                          field.at<std::uint64_t>(kPropertyListOffset).value_or(0),
+                          field.at<std::uint64_t>(kPropertyListLength).value_or(0),
+                          field.at<std::uint64_t>(kSignatureOffset).value_or(0),
+                          field.at<std::uint64_t>(kSignatureLength).value_or(0)};
+    const auto covered = trailer.signatureOffset;
+    if (trailer.signatureLength == 0 || trailer.signatureLength > kMaximumSignatureSize ||
+        !rangeWithin(trailer.signatureOffset, trailer.signatureLength, body) ||
+        covered + trailer.signatureLength != body ||
+        !rangeWithin(trailer.dataOffset, trailer.dataLength, covered) || trailer.listLength == 0 ||
+        trailer.listLength > kMaximumPropertyListSize ||
+        !rangeWithin(trailer.listOffset, trailer.listLength, covered))
+        return std::nullopt;
+    return trailer;
+}
+
+// A detached CMS signature over `content` by one signer who chains to `anchors`.
+bool cmsHolds(const QByteArray& cms, const QByteArray& content, const TrustAnchors& anchors) {
+    auto* cursor = reinterpret_cast<const unsigned char*>(cms.constData());
+    const CmsHandle message(d2i_CMS_ContentInfo(nullptr, &cursor, long(cms.size())));
+    if (!message || CMS_is_detached(message.get()) != 1)
+        return false;
+    const BioHandle signedBytes(BIO_new_mem_buf(content.constData(), int(content.size())));
+    // The chain is judged below against the anchors, the same way for packages.
+    if (!signedBytes || CMS_verify(message.get(), nullptr, nullptr, signedBytes.get(), nullptr,
+                                   CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) != 1)
+        return false;
+    const BorrowedCertificatesHandle signers(CMS_get0_signers(message.get()));
+    const CertificateStackHandle certificates(CMS_get1_certs(message.get()));
+    return signers && sk_X509_num(signers.get()) == 1 &&
+           anchors.trusts(sk_X509_value(signers.get(), 0), certificates.get());
+}
 } // namespace
 
-bool isSignedDiskImage(const QString& path) {
+bool isTrustedDiskImage(const QString& path, const TrustAnchors& anchors) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < kTrailerSize)
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    const auto body = std::uint64_t(file.size() - kTrailerSize);
-    if (!file.seek(qint64(body)))
-        return false;
-    const auto trailer = file.read(kTrailerSize);
-    const BigEndianReader field(trailer);
-    if (trailer.size() != kTrailerSize || !trailer.startsWith("koly") ||
-        field.at<std::uint32_t>(kVersion) != 4u ||
-        field.at<std::uint32_t>(kHeaderSize) != std::uint32_t(kTrailerSize))
-        return false;
-    const auto dataOffset = field.at<std::uint64_t>(kDataForkOffset).value_or(0);
-    const auto dataLength = field.at<std::uint64_t>(kDataForkLength).value_or(0);
-    const auto listOffset = field.at<std::uint64_t>(kPropertyListOffset).value_or(0);
-    const auto listLength = field.at<std::uint64_t>(kPropertyListLength).value_or(0);
-    const auto signatureOffset = field.at<std::uint64_t>(kSignatureOffset).value_or(0);
-    const auto signatureLength = field.at<std::uint64_t>(kSignatureLength).value_or(0);
-    if (!rangeWithin(dataOffset, dataLength, body) || listLength == 0 ||
-        listLength > kMaximumPropertyListSize || !rangeWithin(listOffset, listLength, body) ||
-        signatureLength < 12 || !rangeWithin(signatureOffset, signatureLength, body))
-        return false;
+    const auto trailer = trailerOf(file);
     QByteArray propertyList;
-    QByteArray signature;
-    if (!readAt(file, listOffset, listLength, &propertyList) || !isPropertyList(propertyList) ||
-        !readAt(file, signatureOffset, signatureLength, &signature))
+    QByteArray superBlob;
+    if (!trailer || !readAt(file, trailer->listOffset, trailer->listLength, &propertyList) ||
+        !isPropertyList(propertyList) ||
+        !readAt(file, trailer->signatureOffset, trailer->signatureLength, &superBlob))
         return false;
-    // The blob names its own length; it must agree with the trailer.
-    const BigEndianReader blob(signature);
-    return blob.at<std::uint32_t>(0) == kEmbeddedSignatureMagic &&
-           blob.at<std::uint32_t>(4) == std::uint32_t(signatureLength);
+    const auto signature = EmbeddedSignature::parse(superBlob);
+    const auto directory =
+        signature ? CodeDirectory::parse(signature->codeDirectory) : std::nullopt;
+    // Hashing the image comes last: it reads the whole file.
+    return directory && directory->codeLimit == trailer->signatureOffset &&
+           cmsHolds(signature->cms, signature->codeDirectory, anchors) && directory->matches(file);
 }

@@ -2,7 +2,10 @@
 
 #include <QString>
 
-// Whether `path` is a well-formed UDIF disk image (a "koly" trailer whose data fork and
-// property list lie inside the file) that carries an embedded code-signature blob.
-// The signature's cryptography and certificate trust are not judged.
-[[nodiscard]] bool isSignedDiskImage(const QString& path);
+class TrustAnchors;
+
+// Whether `path` is a well-formed UDIF disk image whose embedded code signature, placed right
+// before the trailer, holds a CMS signature over its code directory by a signer that chains to
+// `anchors`, and whose code directory hashes everything before the signature (the data fork
+// and the property list among it).
+[[nodiscard]] bool isTrustedDiskImage(const QString& path, const TrustAnchors& anchors);

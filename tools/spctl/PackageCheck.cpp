@@ -1,125 +1,106 @@
 #include "PackageCheck.h"
 
 #include "BigEndianReader.h"
+#include "TableInflater.h"
+#include "TableOfContents.h"
+#include "TrustAnchors.h"
 
-#include <QCryptographicHash>
 #include <QFile>
-#include <QXmlStreamReader>
-#include <optional>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 namespace {
 constexpr qsizetype kHeaderSize = 28;
-constexpr std::uint64_t kMaximumTableSize = 64 * 1024 * 1024;
+constexpr std::uint64_t kMaximumSignatureSize = 64 * 1024;
 
-struct Range {
-    std::uint64_t offset = 0;
-    std::uint64_t size = 0;
-};
-
-struct TableOfContents {
-    std::optional<QString> checksumStyle;
-    std::optional<Range> checksum;
-    std::optional<Range> signature;
-    bool hasCertificate = false;
-};
-
-std::optional<std::uint64_t> numberIn(QXmlStreamReader& xml) {
-    bool ok = false;
-    const auto value = xml.readElementText().trimmed().toULongLong(&ok);
-    return ok ? std::optional(value) : std::nullopt;
-}
-
-// Reads <offset> and <size> of the element the reader stands on, up to its end.
-std::optional<Range> rangeIn(QXmlStreamReader& xml, bool* hasCertificate) {
-    Range range;
-    bool offsetSeen = false;
-    bool sizeSeen = false;
-    const auto element = xml.name().toString();
-    while (xml.readNext() != QXmlStreamReader::Invalid) {
-        if (xml.isEndElement() && xml.name() == element)
-            break;
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"offset") {
-            const auto value = numberIn(xml);
-            offsetSeen = value.has_value();
-            range.offset = value.value_or(0);
-        } else if (xml.name() == u"size") {
-            const auto value = numberIn(xml);
-            sizeSeen = value.has_value();
-            range.size = value.value_or(0);
-        } else if (xml.name() == u"X509Certificate" && hasCertificate) {
-            *hasCertificate = *hasCertificate || !xml.readElementText().trimmed().isEmpty();
-        }
-    }
-    if (xml.hasError() || !offsetSeen || !sizeSeen)
-        return std::nullopt;
-    return range;
-}
-
-std::optional<TableOfContents> parseTable(const QByteArray& text) {
-    QXmlStreamReader xml(text);
-    TableOfContents table;
-    int depth = 0;
-    bool inToc = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            ++depth;
-            if (depth == 1 && xml.name() != u"xar")
-                return std::nullopt;
-            if (depth == 2 && xml.name() == u"toc")
-                inToc = true;
-            if (depth == 3 && inToc && xml.name() == u"checksum") {
-                table.checksumStyle =
-                    xml.attributes().value(QStringLiteral("style")).toString().toLower();
-                table.checksum = rangeIn(xml, nullptr);
-                --depth;
-            } else if (depth == 3 && inToc && xml.name() == u"signature") {
-                table.signature = rangeIn(xml, &table.hasCertificate);
-                --depth;
-            }
-        } else if (xml.isEndElement()) {
-            if (depth == 2)
-                inToc = false;
-            --depth;
-        }
-    }
-    if (xml.hasError())
-        return std::nullopt;
-    return table;
-}
-
-std::optional<QCryptographicHash::Algorithm> algorithmFor(std::uint32_t code,
-                                                          const QString& style) {
+// The checksum's digest, named twice: by the header's code and the table's style. MD5 is
+// refused: a signature over it would prove little.
+const EVP_MD* digestFor(std::uint32_t code, const QString& style) {
     if (code == 1 && style == u"sha1")
-        return QCryptographicHash::Sha1;
-    if (code == 2 && style == u"md5")
-        return QCryptographicHash::Md5;
+        return EVP_sha1();
     if (code == 3 && style == u"sha256")
-        return QCryptographicHash::Sha256;
+        return EVP_sha256();
     if (code == 3 && style == u"sha512")
-        return QCryptographicHash::Sha512;
-    return std::nullopt;
+        return EVP_sha512();
+    return nullptr;
 }
 
-bool checksumHolds(QFile& file, std::uint64_t heapStart, const QByteArray& compressedTable,
-                   const TableOfContents& table, std::uint32_t algorithmCode) {
-    const auto algorithm = algorithmFor(algorithmCode, table.checksumStyle.value_or(QString()));
-    if (!algorithm || !table.checksum)
+QByteArray digestOf(const QByteArray& bytes, const EVP_MD* digest) {
+    QByteArray out(EVP_MD_get_size(digest), Qt::Uninitialized);
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()),
+                   reinterpret_cast<unsigned char*>(out.data()), &size, digest, nullptr) != 1 ||
+        size != unsigned(out.size()))
+        return {};
+    return out;
+}
+
+std::optional<QByteArray> heapBytes(QFile& file, std::uint64_t heapStart,
+                                    const TableOfContents::Range& range) {
+    const auto fileSize = std::uint64_t(file.size());
+    if (heapStart > fileSize || !rangeWithin(range.offset, range.size, fileSize - heapStart) ||
+        !file.seek(qint64(heapStart + range.offset)))
+        return std::nullopt;
+    auto bytes = file.read(qint64(range.size));
+    if (std::uint64_t(bytes.size()) != range.size)
+        return std::nullopt;
+    return bytes;
+}
+
+CertificateStackHandle certificatesOf(const QList<QByteArray>& encoded) {
+    CertificateStackHandle stack(sk_X509_new_null());
+    for (const auto& der : encoded) {
+        auto* cursor = reinterpret_cast<const unsigned char*>(der.constData());
+        CertificateHandle certificate(d2i_X509(nullptr, &cursor, long(der.size())));
+        // Each entry is one certificate and nothing more.
+        if (!stack || !certificate ||
+            cursor != reinterpret_cast<const unsigned char*>(der.constData()) + der.size() ||
+            sk_X509_push(stack.get(), certificate.get()) == 0)
+            return nullptr;
+        certificate.release();
+    }
+    return stack;
+}
+
+// A PKCS #1 signature by the signer's RSA key over the checksum, taken as a digest.
+bool signatureHolds(X509* signer, const QByteArray& checksum, const EVP_MD* digest,
+                    const QByteArray& signature) {
+    EVP_PKEY* key = X509_get0_pubkey(signer);
+    if (!key || EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA)
         return false;
-    const auto expected = QCryptographicHash::hash(compressedTable, *algorithm);
-    if (table.checksum->size != std::uint64_t(expected.size()) ||
-        !rangeWithin(table.checksum->offset, table.checksum->size,
-                     std::uint64_t(file.size()) - heapStart))
+    const KeyContextHandle context(EVP_PKEY_CTX_new(key, nullptr));
+    return context && EVP_PKEY_verify_init(context.get()) == 1 &&
+           EVP_PKEY_CTX_set_signature_md(context.get(), digest) == 1 &&
+           EVP_PKEY_verify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
+                           size_t(signature.size()),
+                           reinterpret_cast<const unsigned char*>(checksum.data()),
+                           size_t(checksum.size())) == 1;
+}
+
+bool tableIsSigned(QFile& file, std::uint64_t heapStart, const QByteArray& compressedTable,
+                   const TableOfContents& table, std::uint32_t algorithmCode,
+                   const TrustAnchors& anchors) {
+    const auto* digest = digestFor(algorithmCode, table.checksumStyle);
+    if (!digest || !table.signature || table.signatureStyle != u"RSA" ||
+        table.signature->size == 0 || table.signature->size > kMaximumSignatureSize)
         return false;
-    if (!file.seek(qint64(heapStart + table.checksum->offset)))
+    const auto expected = digestOf(compressedTable, digest);
+    if (expected.isEmpty() || table.checksum.size != std::uint64_t(expected.size()))
         return false;
-    return file.read(expected.size()) == expected;
+    const auto checksum = heapBytes(file, heapStart, table.checksum);
+    const auto signature = heapBytes(file, heapStart, *table.signature);
+    if (checksum != expected || !signature)
+        return false;
+    const auto certificates = certificatesOf(table.certificates);
+    if (!certificates || sk_X509_num(certificates.get()) == 0)
+        return false;
+    X509* signer = sk_X509_value(certificates.get(), 0);
+    return signatureHolds(signer, expected, digest, *signature) &&
+           anchors.trusts(signer, certificates.get());
 }
 } // namespace
 
-bool isSignedPackage(const QString& path) {
+bool isTrustedPackage(const QString& path, const TrustAnchors& anchors) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -131,25 +112,16 @@ bool isSignedPackage(const QString& path) {
     const auto compressedSize = reader.at<std::uint64_t>(8).value_or(0);
     const auto plainSize = reader.at<std::uint64_t>(16).value_or(0);
     const auto algorithmCode = reader.at<std::uint32_t>(24).value_or(0);
-    const auto fileSize = std::uint64_t(file.size());
     if (headerSize < kHeaderSize || compressedSize == 0 || plainSize == 0 ||
-        plainSize > kMaximumTableSize || !rangeWithin(headerSize, compressedSize, fileSize))
-        return false;
-    if (!file.seek(headerSize))
+        plainSize > kMaximumTableSize || compressedSize > longestTableStream(plainSize) ||
+        !rangeWithin(headerSize, compressedSize, std::uint64_t(file.size())) ||
+        !file.seek(headerSize))
         return false;
     const auto compressed = file.read(qint64(compressedSize));
     if (std::uint64_t(compressed.size()) != compressedSize)
         return false;
-    // qUncompress wants the plain size in front of the zlib stream.
-    QByteArray framed(4, '\0');
-    qToBigEndian<quint32>(quint32(plainSize), framed.data());
-    const auto text = qUncompress(framed + compressed);
-    if (std::uint64_t(text.size()) != plainSize)
-        return false;
-    const auto table = parseTable(text);
-    const auto heapStart = headerSize + compressedSize;
-    if (!table || !table->signature || !table->hasCertificate || table->signature->size == 0 ||
-        !rangeWithin(table->signature->offset, table->signature->size, fileSize - heapStart))
-        return false;
-    return checksumHolds(file, heapStart, compressed, *table, algorithmCode);
+    const auto text = inflateTable(compressed, plainSize);
+    const auto table = text ? TableOfContents::parse(*text) : std::nullopt;
+    return table && tableIsSigned(file, headerSize + compressedSize, compressed, *table,
+                                  algorithmCode, anchors);
 }

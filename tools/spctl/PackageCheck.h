@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// Whether `path` is a well-formed xar package whose table of contents carries a signature
-// (with its certificate chain and a heap range) and whose table-of-contents checksum holds.
-// The signature's cryptography and certificate trust are not judged.
-[[nodiscard]] bool isSignedPackage(const QString& path);
+class TrustAnchors;
+
+// Whether `path` is a well-formed xar package whose table-of-contents checksum holds, whose
+// "RSA" signature over that checksum verifies with the key of the first certificate in the
+// table, and whose certificates chain to `anchors`.
+[[nodiscard]] bool isTrustedPackage(const QString& path, const TrustAnchors& anchors);

@@ -11,12 +11,14 @@
 namespace {
 // The website backend over a validated configuration: the user's browser for sign-in and the
 // keyring for the session.
-std::shared_ptr<CorvexaServicing>
-makeWebsiteService(const XeloWebsiteConfiguration& configuration) {
+std::shared_ptr<CorvexaServicing> makeWebsiteService(const XeloWebsiteConfiguration& configuration,
+                                                     const QString& anchors) {
     auto browser = std::make_shared<XeloSystemBrowserAuthenticator>();
     auto credentials = std::make_shared<XeloKeychainCredentialStore>(configuration.websiteURL());
-    return std::make_shared<XeloWordPressService>(configuration, std::move(browser),
-                                                  std::move(credentials));
+    auto tools = XeloWordPressService::installedTools();
+    tools.installerAnchors = anchors;
+    return std::make_shared<XeloWordPressService>(
+        configuration, std::move(browser), std::move(credentials), nullptr, std::move(tools));
 }
 } // namespace
 
@@ -37,7 +39,8 @@ std::unique_ptr<CorvexaStore> makeStore(const AppInfo& info, std::shared_ptr<Use
     std::shared_ptr<CorvexaServicing> service;
     QString problem;
     try {
-        service = makeWebsiteService(XeloWebsiteConfiguration(websiteAddress(info)));
+        service = makeWebsiteService(XeloWebsiteConfiguration(websiteAddress(info)),
+                                     installerAnchors(info));
     } catch (const DescribedError& error) {
         problem = error.description();
         service = std::make_shared<InvalidWebsiteService>(problem);
@@ -59,6 +62,10 @@ QString websiteAddress(const AppInfo& info) {
     if (configured.typeId() == QMetaType::QString)
         return configured.toString();
     return QString::fromLatin1(kBuiltInWebsiteURL);
+}
+
+QString installerAnchors(const AppInfo& info) {
+    return info.infoDictionary.value(QStringLiteral("CorvexaInstallerAnchors")).toString();
 }
 
 } // namespace CorvexaRuntime

@@ -24,4 +24,8 @@ makeStore(const AppInfo& info, std::shared_ptr<UserDefaults> defaults, CorvexaPl
 // The Info.plist's CorvexaWebsiteURL when it is text, else the built-in website.
 [[nodiscard]] QString websiteAddress(const AppInfo& info);
 
+// The Info.plist's CorvexaInstallerAnchors: the PEM bundle downloaded installers' signers must
+// chain to, pinned at build time; empty when not set.
+[[nodiscard]] QString installerAnchors(const AppInfo& info);
+
 } // namespace CorvexaRuntime

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -14,8 +15,11 @@ struct LaterDeleter {
 };
 } // namespace
 
-InstallerAssessment::InstallerAssessment(QString toolPath)
-    : m_toolPath(std::move(toolPath)) {}
+InstallerAssessment::InstallerAssessment(QString toolPath, QString anchors,
+                                         std::chrono::milliseconds longestRun)
+    : m_toolPath(std::move(toolPath))
+    , m_anchors(std::move(anchors))
+    , m_longestRun(longestRun) {}
 
 QStringList InstallerAssessment::argumentsFor(const QString& filePath) {
     if (QFileInfo(filePath).suffix() == u"pkg")
@@ -39,6 +43,11 @@ QCoro::Task<void> InstallerAssessment::check(QString filePath, CancelToken token
     running->setStandardInputFile(QProcess::nullDevice());
     running->setStandardOutputFile(QProcess::nullDevice());
     running->setStandardErrorFile(QProcess::nullDevice());
+    if (!m_anchors.isEmpty()) {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kAnchorsVariable), m_anchors);
+        running->setProcessEnvironment(environment);
+    }
 
     Completion<bool> ended; // true once it ran to its end, false when it never started
     QObject::connect(
@@ -52,7 +61,12 @@ QCoro::Task<void> InstallerAssessment::check(QString filePath, CancelToken token
         },
         Qt::QueuedConnection);
     const auto registration = token.onCancel([running] { running->kill(); });
+    // A killed tool ends like a crashed one: untrusted.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, running, &QProcess::kill);
     running->start(QIODevice::ReadOnly);
+    deadline.start(m_longestRun);
 
     const bool ran = co_await ended;
     token.throwIfCancelled();

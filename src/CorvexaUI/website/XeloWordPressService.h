@@ -21,10 +21,12 @@ class QNetworkAccessManager;
 // namespace with token refresh, and the snapshot.
 class XeloWordPressService final : public CorvexaServicing {
 public:
-    // The helper programs the service runs, by path.
+    // The helper programs the service runs, by path, and the PEM bundle the assessment tool is
+    // to trust (empty: what the program's environment names, else the system's CA store).
     struct Tools {
         QString pkgutil;
         QString spctl;
+        QString installerAnchors;
     };
     // The installed helpers: libexec/corvexa beside the executable's bin folder.
     [[nodiscard]] static Tools installedTools();

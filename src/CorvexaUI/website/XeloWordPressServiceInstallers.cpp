@@ -84,7 +84,7 @@ QCoro::Task<WebsiteInstallerManifest> XeloWordPressService::fetchManifest(Corvex
 
 InstallerPipeline XeloWordPressService::installerPipeline() {
     return InstallerPipeline(m_configuration, &m_transport.network(),
-                             InstallerAssessment(m_tools.spctl));
+                             InstallerAssessment(m_tools.spctl, m_tools.installerAnchors));
 }
 
 void XeloWordPressService::releaseDownload(const std::shared_ptr<WebsiteDownload>& transfer) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "OpenSslHandles.h"
+
+#include <optional>
+
+// The certificates an installer's signer must chain to: the PEM bundle named by the
+// CORVEXA_INSTALLER_ANCHORS environment variable, or the system's CA store when it is unset or
+// empty.
+class TrustAnchors {
+public:
+    // None when the named bundle cannot be read or holds no certificate: nothing is trusted then.
+    [[nodiscard]] static std::optional<TrustAnchors> fromEnvironment();
+
+    // Whether `signer` chains through `intermediates` (may be null) to an anchor, every
+    // certificate valid now, and its key usage (when it names one) allows signatures.
+    [[nodiscard]] bool trusts(X509* signer, STACK_OF(X509) * intermediates) const;
+
+private:
+    explicit TrustAnchors(CertificateStoreHandle store)
+        : m_store(std::move(store)) {}
+
+    CertificateStoreHandle m_store;
+};
