@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <array>
 
 // Sizes, colours and fonts of the updates page and its pieces. Sizes are points.
 
@@ -29,7 +30,7 @@ inline constexpr double focusRingWidth = 1.5;
 } // namespace FormatSelectorStyle
 
 namespace InstallationStepperStyle {
-inline constexpr double height = 44;
+inline constexpr double stripHeight = 44;
 inline constexpr int steps = 4;
 // The share of the width each step's column takes.
 inline constexpr double columnShare = 0.25;
@@ -79,7 +80,7 @@ inline constexpr double progressSpacing = 10;
 inline constexpr double barHeight = 5;
 inline constexpr QColor barTrack = VeskTheme::border;
 inline constexpr double statusSize = 11;
-inline constexpr QColor pauseLink = VeskTheme::gold;
+inline constexpr QColor pauseLinkColor = VeskTheme::gold;
 // The complete block.
 inline constexpr double completeTop = 24;
 inline constexpr double completeSize = 13;
@@ -120,3 +121,71 @@ inline constexpr double lineWidth = 1.6;
 inline constexpr int turnMs = 900;
 inline constexpr QColor color = VeskTheme::secondary;
 } // namespace ActivitySpinnerStyle
+
+namespace ReleaseNotesCardStyle {
+inline constexpr double padding = 23;
+inline constexpr double radius = 12;
+inline constexpr double spacing = 20;
+inline constexpr double titleSize = 21;
+inline constexpr QFont::Weight titleWeight = QFont::DemiBold;
+inline constexpr double noteSpacing = 12;
+inline constexpr double dotSize = 7;
+inline constexpr double dotTop = 5;
+inline constexpr std::array<QColor, 3> dotColors{VeskTheme::cyan, VeskTheme::violet,
+                                                 VeskTheme::magenta};
+inline constexpr double noteTextSpacing = 5;
+inline constexpr double noteTitleSize = 13;
+inline constexpr QFont::Weight noteTitleWeight = QFont::DemiBold;
+inline constexpr double noteDetailSize = 11;
+inline constexpr QColor noteDetail = VeskTheme::secondary;
+inline constexpr QColor link = VeskTheme::magenta;
+} // namespace ReleaseNotesCardStyle
+
+namespace InstallationGuideStyle {
+inline constexpr double stepSpacing = 12;
+inline constexpr double numberSize = 12;
+inline constexpr QFont::Weight numberWeight = QFont::Medium;
+inline constexpr double numberFrame = 28;
+inline constexpr double ringWidth = 1;
+inline constexpr QColor firstNumber = VeskTheme::cyan;
+inline constexpr QColor firstRing = VeskTheme::cyan;
+inline constexpr QColor laterNumber = VeskTheme::magenta;
+inline constexpr QColor laterRing = VeskTheme::violet;
+inline constexpr double textSize = 12;
+} // namespace InstallationGuideStyle
+
+namespace QueueRowStyle {
+inline constexpr double radius = 9;
+inline constexpr double height = 49;
+inline constexpr double sideMargin = 17;
+inline constexpr double spacing = 13;
+inline constexpr double symbolSize = 19;
+inline constexpr double nameSize = 13;
+inline constexpr QFont::Weight nameWeight = QFont::DemiBold;
+inline constexpr double versionSize = 11;
+inline constexpr QColor version = VeskTheme::secondary;
+inline constexpr double pillSize = 10;
+inline constexpr QColor pillText = VeskTheme::secondary;
+inline constexpr double pillSideMargin = 10;
+inline constexpr double pillTopMargin = 4;
+inline constexpr double pillBorderWidth = 1;
+inline constexpr QColor pillBorder = VeskTheme::border;
+inline constexpr double arrowSize = 12;
+} // namespace QueueRowStyle
+
+namespace UpdatesPageStyle {
+inline constexpr double spacing = 24;
+inline constexpr double columnSpacing = 18;
+inline constexpr double leftSpacing = 14;
+inline constexpr double rightSpacing = 18;
+inline constexpr double rightWidth = 340;
+inline constexpr double emptyMinimumHeight = 400;
+// The download line sits this much closer to the divider than the page's spacing.
+inline constexpr double downloadLineLift = 10;
+inline constexpr double downloadLineSpacing = 8;
+inline constexpr double downloadSymbolSize = 14;
+inline constexpr double downloadTextSize = 11;
+inline constexpr QColor downloadText = VeskTheme::secondary;
+inline constexpr double switchSize = 11;
+inline constexpr double switchWidth = 225;
+} // namespace UpdatesPageStyle
