@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,6 +20,8 @@ constexpr double kFullTurn = 360;
 // Sixteenths of a degree, as QPainter::drawArc counts, for a three-quarter arc.
 constexpr int kArcSpan = 270 * 16;
 constexpr int kDegreeSixteenths = 16;
+// Antialiasing and letter spacing can reach a pixel or two past a text's advance.
+constexpr int kTextBleed = 2;
 } // namespace
 
 LiveText::LiveText(const QFont& font, const QColor& color, QWidget* parent)
@@ -31,9 +34,13 @@ LiveText::LiveText(const QFont& font, const QColor& color, QWidget* parent)
 void LiveText::setText(const QString& text) {
     if (text == m_text)
         return;
+    // Only the stretch the old or the new text covers needs painting again.
+    const QFontMetricsF metrics(m_font);
+    const double covered =
+        std::max(metrics.horizontalAdvance(m_text), metrics.horizontalAdvance(text));
     m_text = text;
     setAccessibleName(text);
-    update();
+    update(0, 0, int(std::ceil(covered)) + kTextBleed, height());
 }
 
 QSize LiveText::sizeHint() const {
@@ -62,8 +69,14 @@ DownloadProgressBar::DownloadProgressBar(QWidget* parent)
 void DownloadProgressBar::setFraction(double fraction) {
     if (fraction == m_fraction)
         return;
+    const double before = fillWidth();
     m_fraction = fraction;
-    update();
+    const double after = fillWidth();
+    // Only the span between the old and the new end moves, with the rounded cap at either end.
+    const double cap = height();
+    const double from = std::max(0.0, std::min(before, after) - cap);
+    const double to = std::max(before, after) + 1;
+    update(QRectF(from, 0, to - from, height()).toAlignedRect());
 }
 
 double DownloadProgressBar::fillWidth() const {
