@@ -229,9 +229,10 @@ void UpdatesPageTest::websiteRoadFromDownloadToTheNextUpdate() {
     // Before the installer has run, the check finds the old version and the card waits.
     shown.press(QStringLiteral("Check installation"));
     QCOMPARE(store.installPhase(), Phase::handedOff());
-    QCOMPARE(store.notification(), QStringLiteral("Finish the installer, then check again. "
-                                                  "Installation is verified using its macOS "
-                                                  "receipt."));
+    QCOMPARE(store.notification().value_or(QString()),
+             QStringLiteral("Finish the installer, then check again. "
+                            "Installation is verified using its macOS "
+                            "receipt."));
     harness->service->immediateSnapshot = fakeSnapshot(installed);
     shown.press(QStringLiteral("Check installation"));
     QCOMPARE(store.installPhase(), Phase::complete());
@@ -290,7 +291,8 @@ void UpdatesPageTest::queueRowsOpenTheirUpdateUnlessTheCardIsBusy() {
     shown.press(QStringLiteral("Download installer"));
     QTest::mouseClick(arrow, Qt::LeftButton);
     QCOMPARE(store.selectedProductID(), QStringLiteral("tape"));
-    QCOMPARE(store.notification(), QStringLiteral("Finish or cancel the current download first."));
+    QCOMPARE(store.notification().value_or(QString()),
+             QStringLiteral("Finish or cancel the current download first."));
 
     shown.press(QStringLiteral("Cancel download"));
     QPointer<QueueRow> clicked = shown.page->queueRows().first();
