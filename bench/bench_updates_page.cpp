@@ -52,7 +52,7 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const int changes = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const int entrances = argc > 2 ? std::atoi(argv[2]) : 50;
+    const int entrances = std::max(2, argc > 2 ? std::atoi(argv[2]) : 51);
 
     StoreHarness harness(CorvexaIntegrationMode::website, true);
     auto& store = *harness.store;
@@ -101,9 +101,10 @@ int main(int argc, char** argv) {
                 "widgets %s\n",
                 perChangeMs, changes, watch.paints - paintsBefore,
                 sameWidgets ? "unchanged" : "CHANGED");
-    std::printf("navigate(updates) to first paint: median %.2f ms, worst %.2f ms over %d "
-                "entrances\n",
-                median(entranceMs), *std::max_element(entranceMs.begin(), entranceMs.end()),
-                entrances);
+    // The first entrance also decodes the page's artwork, which later ones find cached.
+    std::printf("navigate(updates) to first paint: first %.2f ms, then median %.2f ms, worst "
+                "%.2f ms over %d entrances\n",
+                entranceMs.front(), median({entranceMs.begin() + 1, entranceMs.end()}),
+                *std::max_element(entranceMs.begin() + 1, entranceMs.end()), entrances - 1);
     return sameWidgets ? 0 : 1;
 }
