@@ -62,7 +62,7 @@ FormatChip::FormatChip(const FormatChipModel& model, QWidget* parent)
 }
 
 void FormatChip::apply(const FormatChipModel& model) {
-    if (model == m_model && !accessibleName().isEmpty())
+    if (model == m_model && !text().isEmpty())
         return;
     m_model = model;
     setText(model.text);

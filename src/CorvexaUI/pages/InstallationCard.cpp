@@ -172,7 +172,8 @@ void InstallationCard::refresh() {
     m_stepper->setActiveStep(m_model.activeStep);
     if (m_title->text() != m_model.title)
         m_title->setText(m_model.title);
-    m_description->setText(m_model.description);
+    if (m_description->text() != m_model.description)
+        m_description->setText(m_model.description);
 
     m_progressBlock->setVisible(m_model.block == PhaseBlock::progress);
     m_completeBlock->setVisible(m_model.block == PhaseBlock::complete);
@@ -191,7 +192,8 @@ void InstallationCard::refresh() {
             const auto& action = m_model.actions[index];
             if (button->title() != action.label)
                 button->setTitle(action.label);
-            button->setKind(action.kind);
+            if (button->kind() != action.kind)
+                button->setKind(action.kind);
             button->setEnabled(action.enabled);
         }
         button->setVisible(shown);
@@ -199,7 +201,8 @@ void InstallationCard::refresh() {
     const bool busy = !m_model.activityText.isEmpty();
     m_spinner->setVisible(busy);
     m_activity->setVisible(busy);
-    m_activity->setText(m_model.activityText);
+    if (m_activity->text() != m_model.activityText)
+        m_activity->setText(m_model.activityText);
 }
 
 void InstallationCard::refreshProgress() {
