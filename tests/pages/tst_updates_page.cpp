@@ -126,6 +126,7 @@ private Q_SLOTS:
     void queueRowsOpenTheirUpdateUnlessTheCardIsBusy();
     void releaseNotesListTheNotesAndOpenTheSheet();
     void notifySwitchWritesAtOnceAndFollowsTheStore();
+    void rightColumnKeepsItsWidthAndTheCardTakesTheRest();
     void progressRepaintsOnlyTheBarAndItsLinesAndBuildsNothing();
 };
 
@@ -347,6 +348,18 @@ void UpdatesPageTest::notifySwitchWritesAtOnceAndFollowsTheStore() {
 
     store.editPreferences([](auto& preferences) { preferences.updateNotifications = true; });
     QVERIFY(toggle->isOn());
+}
+
+void UpdatesPageTest::rightColumnKeepsItsWidthAndTheCardTakesTheRest() {
+    auto harness = signedInStore(Mode::demo, CorvexaProduct::demoProducts());
+    ShownPage shown(*harness->store, {1100, 1300});
+    const int narrowCard = shown.card().width();
+    QCOMPARE(shown.page->releaseNotesCard()->width(), 340);
+    shown.window.resize(1500, 1300);
+    QTRY_COMPARE(shown.card().width(), narrowCard + 400);
+    QCOMPARE(shown.page->releaseNotesCard()->width(), 340);
+    // The queue rows span the left column with the card.
+    QCOMPARE(shown.page->queueRows().first()->width(), shown.card().width());
 }
 
 void UpdatesPageTest::progressRepaintsOnlyTheBarAndItsLinesAndBuildsNothing() {
