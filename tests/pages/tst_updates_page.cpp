@@ -127,6 +127,7 @@ private Q_SLOTS:
     void releaseNotesListTheNotesAndOpenTheSheet();
     void notifySwitchWritesAtOnceAndFollowsTheStore();
     void rightColumnKeepsItsWidthAndTheCardTakesTheRest();
+    void everyControlIsNamedAndTakesTabFocus();
     void progressRepaintsOnlyTheBarAndItsLinesAndBuildsNothing();
 };
 
@@ -360,6 +361,24 @@ void UpdatesPageTest::rightColumnKeepsItsWidthAndTheCardTakesTheRest() {
     QCOMPARE(shown.page->releaseNotesCard()->width(), 340);
     // The queue rows span the left column with the card.
     QCOMPARE(shown.page->queueRows().first()->width(), shown.card().width());
+}
+
+void UpdatesPageTest::everyControlIsNamedAndTakesTabFocus() {
+    auto harness = signedInStore(Mode::demo, CorvexaProduct::demoProducts());
+    ShownPage shown(*harness->store);
+    int controls = 0;
+    for (auto* button : shown.page->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible())
+            continue;
+        ++controls;
+        QVERIFY2(button->focusPolicy() & Qt::TabFocus,
+                 qPrintable(button->metaObject()->className()));
+        const auto* accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(),
+                 qPrintable(button->metaObject()->className()));
+    }
+    // Bell, avatar, three chips, two buttons, the queue arrow, the link and the switch.
+    QCOMPARE(controls, 10);
 }
 
 void UpdatesPageTest::progressRepaintsOnlyTheBarAndItsLinesAndBuildsNothing() {
