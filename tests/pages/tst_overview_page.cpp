@@ -8,9 +8,11 @@
 #include "pages/OverviewModel.h"
 #include "pages/OverviewNewsTeaser.h"
 #include "pages/OverviewPage.h"
+#include "pages/SearchField.h"
 #include "pages/StudioWaveArtwork.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 class OverviewPageTest : public QObject {
@@ -276,8 +278,12 @@ void OverviewPageTest::metricsStoriesAndButtonsDriveTheStore() {
     CorvexaStore& store = *harness->store;
     auto page = showPage<OverviewPage>(store);
 
-    // The products metric counts every product, whatever the search narrows.
-    store.setSearch(QStringLiteral("C"));
+    // Typing into the header's field narrows the featured choice at once; the products metric
+    // counts every product all the same.
+    QLineEdit* edit = page->searchField()->edit();
+    QTest::keyClicks(edit, QStringLiteral("C"));
+    QCOMPARE(store.search(), QStringLiteral("C"));
+    QCOMPARE(page->searchField()->edit(), edit);
     QCOMPARE(page->productsMetric()->accessibleName(), QStringLiteral("3 Products"));
     QCOMPARE(page->updatesMetric()->accessibleName(), QStringLiteral("2 Updates ready"));
     QCOMPARE(page->featuredBlock()->product().id, QStringLiteral("c"));

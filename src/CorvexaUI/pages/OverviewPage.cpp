@@ -14,6 +14,7 @@
 #include "pages/OverviewModel.h"
 #include "pages/OverviewNewsTeaser.h"
 #include "pages/OverviewStyle.h"
+#include "pages/SearchField.h"
 #include "store/CorvexaStore.h"
 
 #include <QHBoxLayout>
@@ -107,7 +108,10 @@ QWidget* OverviewPage::header() {
     row->addWidget(new SectionHeader(tr("Your studio, in sync."),
                                      tr("Everything you need. Ready when you are.")));
     row->addStretch(1);
-    row->addWidget(new PageAccountActions(m_store));
+    m_search = new SearchField(m_store);
+    m_search->setFixedWidth(int(searchWidth));
+    row->addWidget(m_search, 0, Qt::AlignVCenter);
+    row->addWidget(new PageAccountActions(m_store), 0, Qt::AlignVCenter);
     return header;
 }
 

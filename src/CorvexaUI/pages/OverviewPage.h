@@ -9,6 +9,7 @@ class OverviewNewsTeaser;
 class PlainButton;
 class QLabel;
 class QVBoxLayout;
+class SearchField;
 class VeskButton;
 
 // The overview page: the studio's products and pending updates at a glance, the featured
@@ -26,6 +27,7 @@ public:
     [[nodiscard]] QWidget* emptyState() const { return m_emptyState; }
     [[nodiscard]] VeskButton* emptyStateButton() const { return m_emptyButton; }
     [[nodiscard]] OverviewNewsTeaser* newsTeaser() const { return m_teaser; }
+    [[nodiscard]] SearchField* searchField() const { return m_search; }
 
 private:
     [[nodiscard]] QWidget* header();
@@ -36,6 +38,7 @@ private:
     void emptyStateAction();
 
     CorvexaStore& m_store;
+    SearchField* m_search = nullptr;
     PlainButton* m_productsMetric = nullptr;
     PlainButton* m_updatesMetric = nullptr;
     QVBoxLayout* m_featuredSlot = nullptr;
