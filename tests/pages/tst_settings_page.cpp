@@ -4,6 +4,7 @@
 #include "design/SpectrumSwitch.h"
 #include "design/SpectrumToggle.h"
 #include "design/VeskButton.h"
+#include "pages/FormatSelector.h"
 #include "pages/NewsPage.h"
 #include "pages/NewsSideColumn.h"
 #include "pages/SelectableText.h"
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void togglesWriteOnlyTheirFieldAndShowEverywhere();
     void enableNotificationsAsksTheStore();
     void folderListCopiesAsThreeLines();
+    void downloadsTabUsesTheSharedFormatChips();
     void accountTabShowsTheAccountAndItsActions();
 };
 
@@ -189,6 +191,29 @@ void SettingsPageTest::folderListCopiesAsThreeLines() {
     QVERIFY(showsLabel(*page, QStringLiteral("Default")));
     // The three lines are shown whole, with their spacing, none scrolled away.
     QVERIFY(list->height() >= list->document()->size().height());
+}
+
+void SettingsPageTest::downloadsTabUsesTheSharedFormatChips() {
+    // Demo mode: a chip edits the preferred formats at once.
+    StoreHarness demo(CorvexaIntegrationMode::demo, true);
+    auto page = std::make_unique<SettingsPage>(*demo.store, SettingsTab::downloads);
+    auto* selector = page->content()->findChild<FormatSelector*>();
+    QVERIFY(selector);
+    QCOMPARE(selector->chips().size(), 3);
+    for (auto* chip : selector->chips())
+        if (chip->format() == XeloPluginFormat::vst3)
+            chip->click();
+    QCOMPARE(demo.store->preferences().formats,
+             (XeloPluginFormats{XeloPluginFormat::audioUnits, XeloPluginFormat::aax}));
+
+    // Website mode without a product: no chip, no height, and the same rows below it.
+    auto harness = storeWith({});
+    auto empty = showPage<SettingsPage>(*harness->store);
+    QTest::mouseClick(empty->tabButton(SettingsTab::downloads), Qt::LeftButton);
+    auto* none = empty->content()->findChild<FormatSelector*>();
+    QVERIFY(none->chips().isEmpty());
+    QCOMPARE(none->height(), 0);
+    QVERIFY(empty->content()->findChild<SelectableText*>());
 }
 
 void SettingsPageTest::accountTabShowsTheAccountAndItsActions() {

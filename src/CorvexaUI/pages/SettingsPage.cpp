@@ -11,6 +11,7 @@
 #include "design/VeskShapes.h"
 #include "design/VeskSymbolView.h"
 #include "design/VeskTypography.h"
+#include "pages/FormatSelector.h"
 #include "pages/NewsPageModel.h"
 #include "pages/SelectableText.h"
 #include "pages/SettingsStyle.h"
@@ -228,7 +229,8 @@ QWidget* SettingsPage::downloads() {
     auto* stack = column(content);
     addTabHeading(stack, tr("Downloads & installation"),
                   tr("Choose the plugin formats for this device."), downloadsSubtitleBottom);
-    // FORMAT SELECTOR GAP: the shared format selector goes here once it has landed.
+    // The row of chips keeps its bottom space even when it holds no chip.
+    stack->addWidget(new FormatSelector(m_store));
     stack->addSpacing(int(formatsBottom));
     stack->addWidget(new FineDivider);
 
