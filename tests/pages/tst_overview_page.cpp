@@ -3,6 +3,7 @@
 #include "design/VeskButton.h"
 #include "design/VeskHorizontalFit.h"
 #include "design/VeskLink.h"
+#include "pages/CompositeButton.h"
 #include "pages/OverviewFeaturedBlock.h"
 #include "pages/OverviewHeading.h"
 #include "pages/OverviewModel.h"
@@ -11,6 +12,7 @@
 #include "pages/SearchField.h"
 #include "pages/StudioWaveArtwork.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void pageSwitchesBetweenFeaturedAndEmptyState();
     void metricsStoriesAndButtonsDriveTheStore();
     void featuredFormFollowsWindowWidthWithoutOscillating();
+    void everyControlIsReachableWithTheKeyboard();
 };
 
 namespace {
@@ -364,6 +367,39 @@ void OverviewPageTest::featuredFormFollowsWindowWidthWithoutOscillating() {
     QCOMPARE(switches, 2);
     // The wide form is shown whenever it fits the card.
     QVERIFY(fit->wide()->sizeHint().width() > fit->width());
+}
+
+void OverviewPageTest::everyControlIsReachableWithTheKeyboard() {
+    auto harness = storeWith({fakeProduct("a", v13, v14)}, stories(2));
+    CorvexaStore& store = *harness->store;
+    // A real (offscreen) window, so that it can take the keyboard focus.
+    auto page = std::make_unique<OverviewPage>(store);
+    page->resize(1200, 1300);
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    page->searchField()->edit()->setFocus(Qt::OtherFocusReason);
+
+    QList<QWidget*> reached;
+    for (int step = 0; step < 20; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    const QList<QWidget*> controls{page->productsMetric(),
+                                   page->updatesMetric(),
+                                   page->featuredBlock()->actionButton(),
+                                   page->newsTeaser()->allStoriesLink(),
+                                   page->newsTeaser()->storyButtons()[0],
+                                   page->newsTeaser()->storyButtons()[1]};
+    for (QWidget* control : controls)
+        QVERIFY2(reached.contains(control), qPrintable(control->accessibleName()));
+
+    // A metric taken by the keyboard shows its ring and answers the space bar.
+    auto* metric = static_cast<CompositeButton*>(page->updatesMetric());
+    metric->setFocus(Qt::TabFocusReason);
+    QVERIFY(metric->showsFocusRing());
+    QTest::keyClick(metric, Qt::Key_Space);
+    QCOMPARE(store.page(), CorvexaPage::updates);
 }
 
 QTEST_MAIN(OverviewPageTest)

@@ -1,13 +1,13 @@
 #include "pages/NewsStoryCards.h"
 
 #include "design/NewsArtworkView.h"
-#include "design/PlainButton.h"
 #include "design/VeskButton.h"
 #include "design/VeskGradient.h"
 #include "design/VeskLink.h"
 #include "design/VeskShapes.h"
 #include "design/VeskTextBlock.h"
 #include "design/VeskTypography.h"
+#include "pages/CompositeButton.h"
 #include "pages/NewsStyle.h"
 #include "pages/RoundedClipEffect.h"
 #include "store/CorvexaStore.h"
@@ -108,7 +108,7 @@ void FeaturedNewsCard::setUpdate(const std::optional<CorvexaProduct>& product) {
 
 NewsStoryCard::NewsStoryCard(CorvexaStore& store, const XeloNewsArticle& article, QWidget* parent)
     : QWidget(parent)
-    , m_button(new PlainButton) {
+    , m_button(new CompositeButton(storyRadius)) {
     auto* content = new StorySurface(storyRadius);
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);

@@ -1,12 +1,12 @@
 #include "pages/OverviewNewsTeaser.h"
 
-#include "design/PlainButton.h"
 #include "design/ShrinkingLabel.h"
 #include "design/StudioCard.h"
 #include "design/VeskLink.h"
 #include "design/VeskSymbolView.h"
 #include "design/VeskTextBlock.h"
 #include "design/VeskTypography.h"
+#include "pages/CompositeButton.h"
 #include "pages/OverviewHeading.h"
 #include "pages/OverviewStyle.h"
 #include "pages/StudioWaveArtwork.h"
@@ -68,7 +68,7 @@ void OverviewNewsTeaser::refresh() {
 }
 
 PlainButton* OverviewNewsTeaser::storyButton(const XeloNewsArticle& story) {
-    auto* button = new PlainButton;
+    auto* button = new CompositeButton(cardRadius);
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     const int margin = int(storyMargin);

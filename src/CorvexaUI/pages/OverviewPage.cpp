@@ -9,6 +9,7 @@
 #include "design/VeskButton.h"
 #include "design/VeskSymbolView.h"
 #include "design/VeskTypography.h"
+#include "pages/CompositeButton.h"
 #include "pages/OverviewFeaturedBlock.h"
 #include "pages/OverviewHeading.h"
 #include "pages/OverviewModel.h"
@@ -27,9 +28,10 @@ namespace {
 
 // A metric: its symbol and a one-line title that shrinks a little before it is cut, on a card
 // that takes its share of the row. It reads out its title.
-class MetricButton : public PlainButton {
+class MetricButton : public CompositeButton {
 public:
-    MetricButton(const QString& symbol, const QColor& color) {
+    MetricButton(const QString& symbol, const QColor& color)
+        : CompositeButton(cardRadius) {
         auto* content = new QWidget;
         m_row = new QHBoxLayout(content);
         m_row->setContentsMargins(int(metricSideMargin), 0, int(metricSideMargin), 0);

@@ -11,6 +11,7 @@
 #include "design/VeskShapes.h"
 #include "design/VeskSymbolView.h"
 #include "design/VeskTypography.h"
+#include "pages/CompositeButton.h"
 #include "pages/FormatSelector.h"
 #include "pages/NewsPageModel.h"
 #include "pages/SelectableText.h"
@@ -31,10 +32,11 @@ constexpr SettingsTab kTabs[] = {SettingsTab::preferences, SettingsTab::download
                                  SettingsTab::account};
 
 // A tab of the list: its title, tinted violet on a violet wash while chosen.
-class SettingsTabButton : public PlainButton {
+class SettingsTabButton : public CompositeButton {
 public:
     explicit SettingsTabButton(const QString& title)
-        : m_title(veskLabel(title, tabTitleSize, tabTitleWeight)) {
+        : CompositeButton(tabRadius)
+        , m_title(veskLabel(title, tabTitleSize, tabTitleWeight)) {
         setCheckable(true);
         setFixedHeight(int(tabHeight));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
