@@ -1,6 +1,6 @@
 // Page switches as a user makes them: from another page, `navigate` to each of the five pages
-// of the demo window and wait for the new page's first paint. Reports the median and the
-// worst switch per page. Needs a display: run it under xvfb-run.
+// of the demo window and wait until the frame that first paints the new page is done. Reports the
+// median and the worst switch per page. Needs a display: run it under xvfb-run.
 #include "CorvexaApp.h"
 #include "shell/CorvexaRootView.h"
 #include "store/CorvexaStore.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-// Ends `loop` at the first paint of `page` or of anything inside it.
+// Ends `loop` once the frame that first paints `page` (or anything inside it) is done.
 class PagePaintWatcher : public QObject {
 public:
     PagePaintWatcher(QWidget* page, QEventLoop& loop)
@@ -26,14 +26,19 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType() && m_page &&
-            (watched == m_page || m_page->isAncestorOf(static_cast<QWidget*>(watched))))
-            m_loop.quit();
+            (watched == m_page || m_page->isAncestorOf(static_cast<QWidget*>(watched))) &&
+            !m_seen) {
+            m_seen = true;
+            // Runs after the rest of this frame has been painted and flushed.
+            QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
+        }
         return false;
     }
 
 private:
     QWidget* m_page;
     QEventLoop& m_loop;
+    bool m_seen = false;
 };
 
 CorvexaRootView* rootOf(QWidget* window) {
