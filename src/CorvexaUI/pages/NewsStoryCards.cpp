@@ -82,8 +82,9 @@ FeaturedNewsCard::FeaturedNewsCard(CorvexaStore& store, const XeloNewsArticle& a
         new VeskTextBlock(article.subtitle, veskFont(featuredSubtitleSize, QFont::Normal));
     subtitle->setTextColor(VeskTheme::secondary);
     texts->addWidget(subtitle);
-    texts->addSpacing(int(actionTopMargin));
+    // The row's own top margin comes on top of the column's spacing.
     auto* actions = new QHBoxLayout;
+    actions->setContentsMargins(0, int(actionTopMargin), 0, 0);
     actions->setSpacing(int(actionSpacing));
     actions->addWidget(m_read, 0, Qt::AlignVCenter);
     actions->addWidget(m_viewUpdate, 0, Qt::AlignVCenter);
