@@ -29,6 +29,7 @@ private Q_SLOTS:
     void storiesFillTheGridRowByRowAndOpenTheSheet();
     void updateLinkAndNoticeFollowTheFirstProductWithAnUpdate();
     void switchesWriteTheWholePreferences();
+    void viewUpdateWhileBusyOutlivesThePageItLeaves();
 };
 
 namespace {
@@ -205,6 +206,27 @@ void NewsPageTest::switchesWriteTheWholePreferences() {
     store.editPreferences([](CorvexaPreferences& p) { p.productNews = true; });
     QCOMPARE(card->productNews()->isOn(), true);
     QCOMPARE(page->summaryCard()->ownedText(), QStringLiteral("1 products owned"));
+}
+
+// Regression: the link handed the store a product owned by the page, which the store read again
+// after the page switch had deleted it.
+void NewsPageTest::viewUpdateWhileBusyOutlivesThePageItLeaves() {
+    auto harness = storeWith({fakeProduct("a", v10, v11), fakeProduct("b", v10, v11)}, stories(1));
+    CorvexaStore& store = *harness->store;
+    store.prepareUpdate(store.products()[1]);
+    store.startDownload();
+    runPendingTasks();
+    QVERIFY(store.installPhase().isBusy());
+    auto root = showRoot(store);
+    store.navigate(CorvexaPage::news);
+    auto* page = qobject_cast<NewsPage*>(root->currentPage());
+    QCOMPARE(page->updateNotice()->product().id, QStringLiteral("a"));
+
+    QTest::mouseClick(page->updateNotice()->viewUpdateLink(), Qt::LeftButton);
+    QCOMPARE(store.page(), CorvexaPage::updates);
+    QCOMPARE(store.notification(), std::optional<QString>(QStringLiteral(
+                                       "Finish or cancel the current download first.")));
+    QCOMPARE(store.selectedProductID(), QStringLiteral("b"));
 }
 
 QTEST_MAIN(NewsPageTest)
