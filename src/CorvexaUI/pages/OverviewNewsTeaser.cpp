@@ -55,7 +55,7 @@ void OverviewNewsTeaser::refresh() {
     for (const auto& story : stories)
         shown.append({story.id, story.category, story.title});
     m_emptyCard->setVisible(stories.isEmpty());
-    if (shown == m_shown && m_storyButtons.size() == stories.size())
+    if (shown == m_shown)
         return;
     m_shown = shown;
     qDeleteAll(m_storyButtons);
