@@ -40,6 +40,7 @@ class StoreInstallationTest : public QObject {
 private Q_SLOTS:
     void prepareUpdateFollowsTheCard_data();
     void prepareUpdateFollowsTheCard();
+    void prepareUpdateOutlivesTheViewThatAsked();
     void updateAllTakesTheFirstUpdate();
     void startDownloadRefusals_data();
     void startDownloadRefusals();
@@ -121,6 +122,23 @@ void StoreInstallationTest::prepareUpdateFollowsTheCard() {
     QCOMPARE(store.notification().value_or(QString()), notice);
     QCOMPARE(store.sheet().has_value(), sheetOpen);
     QVERIFY(!store.isPaused());
+}
+
+// A button hands over a product its own page holds; the page switch deletes that page, and the
+// store used to go on reading the freed product.
+void StoreInstallationTest::prepareUpdateOutlivesTheViewThatAsked() {
+    StoreHarness harness(CorvexaIntegrationMode::demo, true);
+    auto& store = *harness.store;
+    store.prepareUpdate(store.products()[0]);
+    store.startDownload();
+    auto heldByThePage = std::make_unique<CorvexaProduct>(store.products()[1]);
+    QObject::connect(&store, &CorvexaStore::pageChanged, &store,
+                     [&] { *heldByThePage = store.products()[0]; });
+    store.navigate(CorvexaPage::news);
+    store.prepareUpdate(*heldByThePage);
+    QCOMPARE(store.page(), CorvexaPage::updates);
+    QCOMPARE(store.notification().value_or(QString()), kBusyNotice);
+    QCOMPARE(store.selectedProductID(), store.products()[0].id);
 }
 
 void StoreInstallationTest::updateAllTakesTheFirstUpdate() {

@@ -146,10 +146,8 @@ SmallUpdateNotice::SmallUpdateNotice(CorvexaStore& store, const CorvexaProduct& 
     row->addLayout(texts);
     row->addStretch(1);
     row->addWidget(m_link, 0, Qt::AlignVCenter);
-    // A copy: the page switch that follows deletes this notice, and the store reads the product
-    // after it.
     QObject::connect(m_link, &QAbstractButton::clicked, this,
-                     [this, &store] { store.prepareUpdate(CorvexaProduct(m_product)); });
+                     [this, &store] { store.prepareUpdate(m_product); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

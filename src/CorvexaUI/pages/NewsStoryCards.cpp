@@ -96,9 +96,8 @@ FeaturedNewsCard::FeaturedNewsCard(CorvexaStore& store, const XeloNewsArticle& a
     QObject::connect(m_read, &QAbstractButton::clicked, this,
                      [this, id] { m_store.setSheet(CorvexaSheet::article(id)); });
     QObject::connect(m_viewUpdate, &QAbstractButton::clicked, this, [this] {
-        // A copy, which outlives this card when the page switch deletes it.
         if (m_update)
-            m_store.prepareUpdate(CorvexaProduct(*m_update));
+            m_store.prepareUpdate(*m_update);
     });
     m_viewUpdate->hide();
 }

@@ -122,9 +122,8 @@ QWidget* OverviewFeaturedBlock::productActions(const OverviewModel::ProductActio
         auto* button = new VeskButton(action.label, VeskButtonKind::primary, true);
         button->setLeadingSymbol(QStringLiteral("arrow.down.to.line"));
         button->setEnabled(action.enabled);
-        // A copy, which outlives this block when the page switch deletes it.
         QObject::connect(button, &QAbstractButton::clicked, this,
-                         [this] { m_store.prepareUpdate(CorvexaProduct(m_product)); });
+                         [this] { m_store.prepareUpdate(m_product); });
         return button;
     };
     auto* wide = new QWidget;

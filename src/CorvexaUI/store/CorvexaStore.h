@@ -95,7 +95,8 @@ public:
     void requestSystemNotifications();
 
     // Installation.
-    void prepareUpdate(const CorvexaProduct& product);
+    // Takes its own copy: the view whose button asks may be deleted by the page switch.
+    void prepareUpdate(CorvexaProduct product);
     void updateAll();
     void startDownload();
     void togglePause();

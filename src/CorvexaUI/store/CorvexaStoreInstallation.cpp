@@ -20,7 +20,7 @@ bool sharesFormat(const XeloPluginFormats& wanted, const XeloPluginFormats& offe
 }
 } // namespace
 
-void CorvexaStore::prepareUpdate(const CorvexaProduct& product) {
+void CorvexaStore::prepareUpdate(CorvexaProduct product) {
     const bool keepsFinishedDownload = m_selectedProductID == product.id &&
                                        m_downloadedVersion == product.latestVersion &&
                                        m_installPhase == XeloInstallPhase::ready();
