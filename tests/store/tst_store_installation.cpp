@@ -129,12 +129,12 @@ void StoreInstallationTest::prepareUpdateFollowsTheCard() {
 void StoreInstallationTest::prepareUpdateOutlivesTheViewThatAsked() {
     StoreHarness harness(CorvexaIntegrationMode::demo, true);
     auto& store = *harness.store;
-    store.prepareUpdate(store.products()[0]);
     store.startDownload();
+    QCOMPARE(store.installPhase(), XeloInstallPhase::downloading());
+    store.navigate(CorvexaPage::news);
     auto heldByThePage = std::make_unique<CorvexaProduct>(store.products()[1]);
     QObject::connect(&store, &CorvexaStore::pageChanged, &store,
                      [&] { *heldByThePage = store.products()[0]; });
-    store.navigate(CorvexaPage::news);
     store.prepareUpdate(*heldByThePage);
     QCOMPARE(store.page(), CorvexaPage::updates);
     QCOMPARE(store.notification().value_or(QString()), kBusyNotice);
