@@ -153,6 +153,7 @@ void CorvexaRootView::showSignedInState() {
         }
         // A new sign-in starts on a fresh page, even the one shown before signing out.
         m_shownPage.reset();
+        dropSetAside();
         showPage();
         m_content->setCurrentWidget(m_shell);
     } else {
@@ -172,25 +173,20 @@ void CorvexaRootView::showPage() {
     // The scroll area stays; only the page inside it is replaced.
     auto* scroll = m_pageArea->verticalScrollBar();
     std::optional<ShownPage> previous;
-    const int previousScroll = scroll->value();
     if (m_shownPage)
-        previous = ShownPage{*m_shownPage, m_pageArea->takeWidget(), m_page};
+        previous = ShownPage{*m_shownPage, m_pageArea->takeWidget(), m_page, scroll->value()};
     ShownPage next{};
-    int nextScroll = 0;
     if (m_setAside && m_setAside->page == page) {
         next = *m_setAside;
-        nextScroll = m_setAsideScroll;
         m_setAside.reset();
     } else {
         next = buildPage(page);
     }
-    if (previous) {
+    if (previous)
         setAside(*previous);
-        m_setAsideScroll = previousScroll;
-    }
     m_pageArea->setWidget(next.holder);
     next.holder->setAutoFillBackground(false);
-    scroll->setValue(nextScroll);
+    scroll->setValue(next.scroll);
     m_page = next.view;
     m_shownPage = page;
 }
@@ -204,22 +200,22 @@ CorvexaRootView::ShownPage CorvexaRootView::buildPage(CorvexaPage page) {
     auto* view = makePage(m_store, page);
     column->addWidget(view);
     column->addStretch();
-    return {page, holder, view};
+    return {page, holder, view, 0};
 }
 
 void CorvexaRootView::setAside(ShownPage page) {
-    if (m_setAside)
-        delete m_setAside->holder;
+    dropSetAside();
     page.holder->hide();
     page.holder->setParent(this);
     m_setAside = page;
     // Once this turn of the event loop is over the replaced page is gone for good.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_setAside)
-            return;
+    QTimer::singleShot(0, this, &CorvexaRootView::dropSetAside);
+}
+
+void CorvexaRootView::dropSetAside() {
+    if (m_setAside)
         delete m_setAside->holder;
-        m_setAside.reset();
-    });
+    m_setAside.reset();
 }
 
 void CorvexaRootView::paintEvent(QPaintEvent*) {

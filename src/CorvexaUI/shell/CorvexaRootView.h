@@ -42,11 +42,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // The page the area shows, kept for a moment after another page took its place.
+    // A page in the page area, and where it was scrolled to when another took its place.
     struct ShownPage {
         CorvexaPage page;
         QWidget* holder;
         QWidget* view;
+        int scroll;
     };
 
     [[nodiscard]] QWidget* makeShell();
@@ -54,6 +55,7 @@ private:
     void showPage();
     [[nodiscard]] ShownPage buildPage(CorvexaPage page);
     void setAside(ShownPage page);
+    void dropSetAside();
     void startUpTask();
 
     CorvexaStore& m_store;
@@ -68,7 +70,6 @@ private:
     // The page replaced in this turn of the event loop, with its scroll position: a page that
     // comes straight back (a background download sets the page and restores it) is this one.
     std::optional<ShownPage> m_setAside;
-    int m_setAsideScroll = 0;
     QWidget* m_frame;
     NoticeToast* m_toast;
     SheetHost* m_sheetHost;
