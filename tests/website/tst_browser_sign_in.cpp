@@ -82,7 +82,9 @@ void BrowserSignInTest::refusedBeforeTheSignInWaits_data() {
     QTest::newRow("task already cancelled")
         << true << true << true << "The operation was cancelled." << 0;
     QTest::newRow("no browser to open the page")
-        << true << false << false << "The website sign-in could not be verified. Please try again."
+        << true << false << false
+        << "No web browser opened the page. Install xdg-utils and choose a default web browser, "
+           "then try again."
         << 1;
 }
 

@@ -1,5 +1,7 @@
 #include "website/XeloSystemBrowserAuthenticator.h"
 
+#include "core/DescribedError.h"
+#include "core/Workspace.h"
 #include "website/XeloWebsiteError.h"
 
 #include <QDesktopServices>
@@ -58,8 +60,10 @@ QCoro::Task<QString> XeloSystemBrowserAuthenticator::authenticate(QUrl url, Canc
         throw XeloWebsiteError(XeloWebsiteError::Case::noWindow);
     // One browser callback path: a sign-in still waiting is over when a new one starts.
     cancel();
-    if (!m_channel->listen() || !m_opener(url))
+    if (!m_channel->listen())
         throw XeloWebsiteError(XeloWebsiteError::Case::invalidCallback);
+    if (!m_opener(url))
+        throw ProcessError(Workspace::pageNotOpenedText());
     const auto id = ++m_lastSession;
     Completion<QString> done;
     m_session = Session{id, done, stateOf(url)};
