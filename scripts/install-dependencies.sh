@@ -8,6 +8,7 @@ packages=(
     fonts-inter bootstrap-icons
     libcpp-httplib-dev gnome-keyring dbus dbus-x11 libsecret-tools openssl
     libbenchmark-dev xvfb xauth curl time
+    xdg-utils
 )
 
 missing=()

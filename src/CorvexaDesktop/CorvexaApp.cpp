@@ -3,6 +3,7 @@
 #include "design/WindowChromeStyle.h"
 #include "shell/CorvexaRootView.h"
 #include "shell/VeskWindowBar.h"
+#include "shell/WindowResizeEdges.h"
 #include "store/CorvexaRuntime.h"
 #include "store/CorvexaStore.h"
 #include "website/XeloSystemBrowserAuthenticator.h"
@@ -27,6 +28,8 @@ CorvexaApp::CorvexaApp()
     auto* layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(root);
+    // Frameless: the window gets its resize border from us.
+    new WindowResizeEdges(*m_window);
     buildStudioMenu(*root);
     if (auto* authenticator = XeloSystemBrowserAuthenticator::current())
         root->followBrowserSignIn(*authenticator);

@@ -31,15 +31,15 @@ void renderPreviews(int argc, char** argv, const QString& directory) {
 } // namespace
 
 // The browser starts the program with the sign-in callback: hand it to the running instance,
-// which waits for it, and do nothing else with it.
-bool forwardSignInCallback(int argc, char** argv, const QStringList& arguments) {
+// which waits for it. True when it took it; with no instance running the callback is stale (the
+// sign-in it answers ended with its program) and the program starts as usual without it.
+bool forwardedSignInCallback(int argc, char** argv, const QStringList& arguments) {
     const auto callback =
         std::find_if(arguments.begin() + 1, arguments.end(), &SignInCallbackChannel::isCallback);
     if (callback == arguments.end())
         return false;
     QCoreApplication application(argc, argv);
-    (void)SignInCallbackChannel::forwardCallback(*callback);
-    return true;
+    return SignInCallbackChannel::forwardCallback(*callback);
 }
 
 int main(int argc, char** argv) {
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         renderPreviews(argc, argv, *directory);
         return 0;
     }
-    if (!arguments.isEmpty() && forwardSignInCallback(argc, argv, arguments))
+    if (!arguments.isEmpty() && forwardedSignInCallback(argc, argv, arguments))
         return 0;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvexa"));

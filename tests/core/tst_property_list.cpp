@@ -9,7 +9,23 @@ private Q_SLOTS:
     void readsNestedValues();
     void refusesMalformedInput_data();
     void refusesMalformedInput();
+    void limitsNesting_data();
+    void limitsNesting();
 };
+
+namespace {
+// `levels` containers inside each other, alternating arrays and dictionaries.
+QByteArray nested(int levels) {
+    QByteArray open;
+    QByteArray close;
+    for (int level = 0; level < levels; ++level) {
+        const bool array = level % 2 == 0;
+        open += array ? "<array>" : "<dict><key>k</key>";
+        close.prepend(array ? "</array>" : "</dict>");
+    }
+    return "<plist>" + open + "<string>deep</string>" + close + "</plist>";
+}
+} // namespace
 
 void PropertyListTest::readsNestedValues() {
     const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -54,6 +70,29 @@ void PropertyListTest::refusesMalformedInput_data() {
 void PropertyListTest::refusesMalformedInput() {
     QFETCH(QByteArray, xml);
     QVERIFY(!parsePropertyList(xml));
+}
+
+void PropertyListTest::limitsNesting_data() {
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("64 levels") << 64 << true;
+    QTest::newRow("65 levels") << 65 << false;
+    // Deep enough to overflow the stack of a reader without a limit.
+    QTest::newRow("100000 levels") << 100000 << false;
+}
+
+void PropertyListTest::limitsNesting() {
+    QFETCH(int, levels);
+    QFETCH(bool, read);
+    const auto value = parsePropertyList(nested(levels));
+    QCOMPARE(value.has_value(), read);
+    if (!read)
+        return;
+    // The innermost value comes through intact.
+    auto inner = *value;
+    for (int level = 0; level < levels; ++level)
+        inner = level % 2 == 0 ? inner.toList().value(0) : inner.toMap().value(QStringLiteral("k"));
+    QCOMPARE(inner.toString(), QStringLiteral("deep"));
 }
 
 QTEST_GUILESS_MAIN(PropertyListTest)

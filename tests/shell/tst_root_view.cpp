@@ -2,6 +2,7 @@
 #include "StoreHarness.h"
 #include "TaskProbe.h"
 #include "design/VeskButton.h"
+#include "pages/ProductLibraryPage.h"
 #include "pages/UpdatesPage.h"
 #include "pages/VeskDetailSheet.h"
 #include "shell/BrowserSignInSheet.h"
@@ -15,10 +16,13 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace std::chrono_literals;
 
@@ -33,6 +37,8 @@ private Q_SLOTS:
     void longNoticeWrapsWithinTheToast();
     void sheetHostFollowsTheStoreAndEscapeClosesIt();
     void startUpTaskLoadsThenMonitorsWhileOnScreen();
+    void minimizingKeepsMonitoringRunning();
+    void unchangedPageKeepsItsWidget();
     void neverLaysOutSmallerThanTheMinimum();
     void browserWaitShowsASheetWhoseCancelEndsTheSignIn();
 };
@@ -45,6 +51,31 @@ std::unique_ptr<CorvexaRootView> showRoot(CorvexaStore& store) {
     root->resize(1440, 930);
     root->show();
     return root;
+}
+
+// The root view inside a top-level window, as the executable hosts it.
+struct HostedRoot {
+    explicit HostedRoot(CorvexaStore& store)
+        : root(new CorvexaRootView(store, &window)) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(root);
+        window.resize(1080, 740);
+        window.show();
+    }
+
+    QWidget window;
+    CorvexaRootView* root;
+};
+
+// Lets the start-up task restore a session and load `products` into the store.
+void signInThroughLoad(StoreHarness& harness, const QList<CorvexaProduct>& products) {
+    QTRY_COMPARE(harness.service->restoreCalls.size(), 1);
+    harness.service->restoreCalls.last()->succeed(true);
+    QTRY_COMPARE(harness.service->snapshotCalls.size(), 1);
+    harness.service->snapshotCalls.last()->succeed(fakeSnapshot(products));
+    QTRY_VERIFY(harness.store->isSignedIn());
+    QTRY_COMPARE(harness.clock->pendingSleeps(), 1);
 }
 
 QStringList labelTexts(const QWidget& widget) {
@@ -164,6 +195,71 @@ void RootViewTest::startUpTaskLoadsThenMonitorsWhileOnScreen() {
     QTRY_COMPARE(harness.clock->pendingSleeps(), 1);
     root->hide();
     QCOMPARE(harness.clock->pendingSleeps(), 0);
+}
+
+// Minimizing used to cancel monitoring; restoring then ran load() and the 300 s wait anew.
+void RootViewTest::minimizingKeepsMonitoringRunning() {
+    StoreHarness harness(CorvexaIntegrationMode::website, false);
+    HostedRoot hosted(*harness.store);
+    signInThroughLoad(harness, {fakeProduct("a", "1.0", "1.0")});
+    harness.pass(100s, 1s);
+
+    hosted.window.showMinimized();
+    runPendingTasks();
+    QCOMPARE(harness.clock->pendingSleeps(), 1);
+    hosted.window.showNormal();
+    runPendingTasks();
+    QCOMPARE(harness.clock->pendingSleeps(), 1);
+    QCOMPARE(harness.service->restoreCalls.size(), 1);
+
+    // The first wait ends 300 s after it began, minimized time included.
+    harness.pass(199s, 1s);
+    QCOMPARE(harness.service->snapshotCalls.size(), 1);
+    harness.pass(1s);
+    QCOMPARE(harness.service->snapshotCalls.size(), 2);
+
+    // Closing the window ends it.
+    hosted.window.close();
+    QCOMPARE(harness.clock->pendingSleeps(), 0);
+}
+
+// The page used to be rebuilt on every assignment: the user lost their place on it.
+void RootViewTest::unchangedPageKeepsItsWidget() {
+    StoreHarness harness(CorvexaIntegrationMode::website, false);
+    HostedRoot hosted(*harness.store);
+    auto* root = hosted.root;
+    QList<CorvexaProduct> products{fakeProduct("a", "1.0", "1.0"), fakeProduct("b", "1.0", "1.0")};
+    signInThroughLoad(harness, products);
+    harness.store->navigate(CorvexaPage::products);
+    const QPointer<QWidget> page = root->currentPage();
+    QVERIFY(page);
+    auto* scroll = root->findChild<QScrollArea*>()->verticalScrollBar();
+    // Taller than the window, whatever the page holds, so that it scrolls.
+    page->setMinimumHeight(3000);
+    runPendingTasks();
+    QVERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum() / 2);
+    const int scrolled = scroll->value();
+
+    harness.store->navigate(CorvexaPage::products);
+    QCOMPARE(root->currentPage(), page.data());
+
+    // A background download selects the updates page and puts the user's page back.
+    QVERIFY(harness.store->preferences().backgroundDownloads);
+    harness.pass(300s, 1s);
+    QCOMPARE(harness.service->snapshotCalls.size(), 2);
+    products[1].latestVersion = QStringLiteral("2.0");
+    harness.service->snapshotCalls.last()->succeed(fakeSnapshot(products));
+    runPendingTasks();
+    QCOMPARE(harness.service->downloadCalls.size(), 1);
+    QCOMPARE(harness.store->page(), CorvexaPage::products);
+    QCOMPARE(root->currentPage(), page.data());
+    QCOMPARE(scroll->value(), scrolled);
+    QCOMPARE(root->findChildren<ProductLibraryPage*>().size(), 1);
+
+    // A real change still builds the other page.
+    harness.store->navigate(CorvexaPage::updates);
+    QVERIFY(qobject_cast<UpdatesPage*>(root->currentPage()));
 }
 
 void RootViewTest::neverLaysOutSmallerThanTheMinimum() {

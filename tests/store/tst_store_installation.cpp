@@ -464,18 +464,25 @@ void StoreInstallationTest::websiteLaunchNeedsTheLatestDownload() {
 
 void StoreInstallationTest::websiteLaunchHandsTheFileToTheWorkspace_data() {
     QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("openerInstalled");
     QTest::addColumn<XeloInstallPhase>("phase");
-    QTest::newRow("opened") << true << XeloInstallPhase::handedOff();
-    QTest::newRow("refused") << false
+    QTest::newRow("opened") << true << true << XeloInstallPhase::handedOff();
+    QTest::newRow("refused") << false << true
                              << XeloInstallPhase::failed(
                                     QStringLiteral("The installer could not be opened."));
+    QTest::newRow("no opener on the computer")
+        << false << false
+        << XeloInstallPhase::failed(QStringLiteral(
+               "Corvexa found no program to open files. Install xdg-utils, then try again."));
 }
 
 void StoreInstallationTest::websiteLaunchHandsTheFileToTheWorkspace() {
     QFETCH(bool, opens);
+    QFETCH(bool, openerInstalled);
     QFETCH(XeloInstallPhase, phase);
     StoreHarness harness;
     harness.workspace->opens = opens;
+    harness.workspace->openerInstalled = openerInstalled;
     signIn(harness,
            {websiteProduct(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("2"))});
     auto& store = *harness.store;

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void systemNotificationNeedsIdentityAuthorizationAndTheSameAccount_data();
     void systemNotificationNeedsIdentityAuthorizationAndTheSameAccount();
     void failedChecksStayQuietUnlessTheSessionExpired();
+    void signOutEndsTheAccountsChecksAndDownloads();
     void repeatedProductIdsDoNotBreakTheCheck();
     void requestSystemNotificationsAnswers_data();
     void requestSystemNotificationsAnswers();
@@ -254,6 +255,42 @@ void StoreMonitoringTest::systemNotificationNeedsIdentityAuthorizationAndTheSame
     if (queries > 0)
         harness.notifier->statusQueries.last()->succeed(authorized);
     QCOMPARE(harness.notifier->posted.size(), posted);
+}
+
+// A turn that came due while the backend signed out applied the leaving account's products
+// and started a background download that outlived the sign-out.
+void StoreMonitoringTest::signOutEndsTheAccountsChecksAndDownloads() {
+    MonitoredStore monitored(
+        {product(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("1")),
+         product(QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("2"))});
+    auto& harness = monitored.harness;
+    auto& store = *harness.store;
+    store.signOut();
+    runPendingTasks();
+    QCOMPARE(harness.service->signOutCalls.size(), 1);
+    QVERIFY(!monitored.nextTurn());
+
+    // The shell still shows until the backend answers: a download started from it meanwhile.
+    store.prepareUpdate(store.products()[1]);
+    store.startDownload();
+    runPendingTasks();
+    QCOMPARE(harness.service->downloadCalls.size(), 1);
+    const auto download = harness.service->downloadCalls.last();
+    harness.service->signOutCalls.last()->succeed();
+    runPendingTasks();
+    QVERIFY(download->isCancelled());
+    QVERIFY(!store.isSignedIn());
+    QCOMPARE(store.installPhase(), XeloInstallPhase::idle());
+    QCOMPARE(store.downloadProgress(), 0.0);
+    QVERIFY(store.products().isEmpty());
+
+    // Signed in again, the checks resume.
+    harness.service->immediateSnapshot = fakeSnapshot({});
+    TaskProbe<void> load([&] { return store.load(); });
+    harness.service->restoreCalls.last()->succeed(true);
+    harness.service->immediateSnapshot.reset();
+    QVERIFY(store.isSignedIn());
+    QVERIFY(monitored.nextTurn());
 }
 
 void StoreMonitoringTest::failedChecksStayQuietUnlessTheSessionExpired() {

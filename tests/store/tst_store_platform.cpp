@@ -128,6 +128,7 @@ void StorePlatformTest::workspaceAnswersByTheOpenersExitStatus() {
                                          : writeOpener(QStringLiteral("printf '%s' \"$1\" > '") +
                                                        record + QStringLiteral("'\n") + script);
     XdgOpenWorkspace workspace(program);
+    QCOMPARE(workspace.hasOpener(), !script.isNull());
     QCOMPARE(QCoro::waitFor(workspace.open(target)), opened);
     QFile recorded(record);
     QCOMPARE(recorded.open(QIODevice::ReadOnly) ? QString::fromUtf8(recorded.readAll()) : QString(),

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void bundledInfoNamesTheBuiltWebsite();
     void websitePagesOpenUnderTheRightAddress_data();
     void websitePagesOpenUnderTheRightAddress();
+    void websitePageThatNothingOpensGivesANotice();
 };
 
 void StoreRuntimeTest::demoIsChosenByArgumentOrVariable_data() {
@@ -209,6 +210,18 @@ void StoreRuntimeTest::websitePagesOpenUnderTheRightAddress() {
     harness.store->openWebsiteStore();
     QCOMPARE(harness.workspace->opened, (QList<QUrl>{QUrl(account), QUrl(store)}));
     QCOMPARE(notices.count(), 0);
+}
+
+// A link that opened nothing used to pass in silence.
+void StoreRuntimeTest::websitePageThatNothingOpensGivesANotice() {
+    StoreHarness harness(CorvexaIntegrationMode::demo, true);
+    harness.workspace->opens = false;
+    harness.store->openWebsiteAccount();
+    runPendingTasks();
+    QCOMPARE(harness.workspace->opened.size(), 1);
+    QCOMPARE(harness.store->notification(),
+             QStringLiteral("No web browser opened the page. Install xdg-utils and choose a "
+                            "default web browser, then try again."));
 }
 
 QTEST_MAIN(StoreRuntimeTest)

@@ -16,9 +16,11 @@ public:
         opened.append(url);
         co_return opens;
     }
+    [[nodiscard]] bool hasOpener() const override { return openerInstalled; }
 
     QList<QUrl> opened;
     bool opens = true;
+    bool openerInstalled = true;
 };
 
 // Records notifications; the authorization status answers at once or waits for the test.

@@ -10,6 +10,14 @@ void MemoryCredentialStore::releaseReads() {
     gate.resolve();
 }
 
+void MemoryCredentialStore::releaseWrites() {
+    if (!m_writeGate)
+        return;
+    auto gate = *m_writeGate;
+    m_writeGate.reset();
+    gate.resolve();
+}
+
 QCoro::Task<std::optional<QByteArray>> MemoryCredentialStore::read(QString key) {
     ++reads;
     if (m_gate) {
@@ -31,6 +39,10 @@ QCoro::Task<void> MemoryCredentialStore::write(std::optional<QByteArray> data, Q
         co_return;
     }
     ++writes;
+    if (m_writeGate) {
+        const auto gate = *m_writeGate;
+        co_await gate;
+    }
     if (writeFailure)
         throw XeloWebsiteError::keychain(*writeFailure);
     items[key] = *data;

@@ -21,10 +21,15 @@ public:
     // Reads wait until releaseReads() while held.
     void holdReads() { m_gate.emplace(); }
     void releaseReads();
+    // Writes of an item (counted as they arrive) wait until releaseWrites() while held, as a
+    // slow keyring would; deletions go through.
+    void holdWrites() { m_writeGate.emplace(); }
+    void releaseWrites();
 
     QCoro::Task<std::optional<QByteArray>> read(QString key) override;
     QCoro::Task<void> write(std::optional<QByteArray> data, QString key) override;
 
 private:
     std::optional<Completion<void>> m_gate;
+    std::optional<Completion<void>> m_writeGate;
 };

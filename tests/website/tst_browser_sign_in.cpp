@@ -10,7 +10,8 @@
 #include <QWindow>
 
 namespace {
-const QUrl kPage(QStringLiteral("https://www.quandrel.example/wp-admin/admin-post.php?state=x"));
+const QUrl
+    kPage(QStringLiteral("https://www.quandrel.example/wp-admin/admin-post.php?state=AbC-_9"));
 // Letter case kept on purpose: the callback must arrive exactly as the browser sent it.
 const QString kCallback =
     QStringLiteral("com.quandrel.corvexa://auth/complete?state=AbC-_9&code=Zz%2Bq");
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void cancellingTheWaitEndsItAsCancelled_data();
     void cancellingTheWaitEndsItAsCancelled();
     void forwardingFindsOnlyALiveInstance();
+    void onlyTheWaitingSignInsCallbackEndsIt();
 
 private:
     // An authenticator on a private socket whose browser only notes what it was asked to open.
@@ -80,7 +82,9 @@ void BrowserSignInTest::refusedBeforeTheSignInWaits_data() {
     QTest::newRow("task already cancelled")
         << true << true << true << "The operation was cancelled." << 0;
     QTest::newRow("no browser to open the page")
-        << true << false << false << "The website sign-in could not be verified. Please try again."
+        << true << false << false
+        << "No web browser opened the page. Install xdg-utils and choose a default web browser, "
+           "then try again."
         << 1;
 }
 
@@ -172,6 +176,31 @@ void BrowserSignInTest::forwardingFindsOnlyALiveInstance() {
     QCOMPARE(runHelper(kCallback), 0);
     QCOMPARE(received.count(), 1);
     QCOMPARE(received.at(0).at(0).toString(), kCallback);
+}
+
+// Any callback used to end the waiting sign-in: one from an earlier tab failed the fresh one.
+void BrowserSignInTest::onlyTheWaitingSignInsCallbackEndsIt() {
+    auto authenticator = makeAuthenticator();
+    const QString callback = QStringLiteral("com.quandrel.corvexa://auth/complete?state=%1&code=c");
+    TaskProbe<QString> earlier([&] { return authenticator->authenticate(kPage, {}); });
+    authenticator->cancel();
+    QVERIFY(earlier.finished());
+
+    const QUrl page(QStringLiteral("https://www.quandrel.example/sign-in?state=Fresh-1"));
+    TaskProbe<QString> fresh([&] { return authenticator->authenticate(page, {}); });
+    for (const auto& stale : {callback.arg(QStringLiteral("AbC-_9")),
+                              QStringLiteral("com.quandrel.corvexa://auth/complete?code=c"),
+                              callback.arg(QStringLiteral("Fresh-1&state=Fresh-1")),
+                              callback.arg(QStringLiteral("fresh-1"))}) {
+        QCOMPARE(runHelper(stale), 0);
+        QVERIFY2(!fresh.finished(), qPrintable(stale));
+        QVERIFY(authenticator->isWaitingForBrowser());
+    }
+    // Its own callback ends it, whatever it carries; the sign-in judges the rest.
+    const auto own = callback.arg(QStringLiteral("Fresh-1&error=access_denied"));
+    QCOMPARE(runHelper(own), 0);
+    QTRY_VERIFY(fresh.finished());
+    QCOMPARE(fresh.value(), own);
 }
 
 QTEST_MAIN(BrowserSignInTest)

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void signOutIgnoresAFailingLogout();
     void signOutWaitsForARunningRefresh();
     void failedKeyringDeleteAtSignOutStillSignsOut();
+    void signOutWhileTheSignInWritesItsSessionEndsIt();
 };
 
 void WebsiteAccountTest::browserSignInExchangesCodeWithItsVerifier() {
@@ -290,6 +291,33 @@ void WebsiteAccountTest::failedKeyringDeleteAtSignOutStillSignsOut() {
     auto again = restore(rig.service);
     AWAIT_PROBE(again);
     QCOMPARE(again.value(), false);
+}
+
+// A sign-out that landed while the sign-in wrote its session sent no logout, and the written
+// session outlived it: the signed-out service restored it on the next start.
+void WebsiteAccountTest::signOutWhileTheSignInWritesItsSessionEndsIt() {
+    WebsiteRig rig;
+    rig.store->holdWrites();
+    auto signingIn = signIn(rig.service);
+    QTRY_COMPARE(rig.store->writes, 1);
+    auto signingOut = signOut(rig.service);
+    AWAIT_PROBE(signingOut);
+    QVERIFY(!signingOut.failed());
+    QCOMPARE(rig.website.count("POST", kLogout), 0);
+
+    rig.store->releaseWrites();
+    AWAIT_PROBE(signingIn);
+    QCOMPARE(signingIn.errorText(), QStringLiteral("Sign-in cancelled."));
+    QVERIFY(rig.store->items.empty());
+    const auto logout = rig.website.requests("POST", kLogout);
+    QCOMPARE(logout.size(), 1);
+    // The token the exchange issued, the website's first.
+    QVERIFY(logout[0].header("authorization").startsWith(QStringLiteral("Bearer access-1-")));
+    QCOMPARE(rig.restCount("GET", "snapshot"), 0);
+
+    auto restored = restore(rig.service);
+    AWAIT_PROBE(restored);
+    QCOMPARE(restored.value(), false);
 }
 
 QTEST_GUILESS_MAIN(WebsiteAccountTest)

@@ -4,10 +4,15 @@
 #include <QXmlStreamReader>
 
 namespace {
-// Every read leaves the reader on the end element of the value it read.
-std::optional<QVariant> readValue(QXmlStreamReader& reader);
+// Arrays and dictionaries nest at most this deep: each level is a frame of recursion, and no
+// property list we read comes near it.
+constexpr int kDeepestNesting = 64;
 
-std::optional<QVariant> readDictionary(QXmlStreamReader& reader) {
+// Every read leaves the reader on the end element of the value it read. `depth` counts the
+// containers the value sits in.
+std::optional<QVariant> readValue(QXmlStreamReader& reader, int depth);
+
+std::optional<QVariant> readDictionary(QXmlStreamReader& reader, int depth) {
     QVariantMap map;
     while (reader.readNextStartElement()) {
         if (reader.name() != u"key")
@@ -15,7 +20,7 @@ std::optional<QVariant> readDictionary(QXmlStreamReader& reader) {
         const auto key = reader.readElementText();
         if (!reader.readNextStartElement())
             return std::nullopt;
-        auto value = readValue(reader);
+        auto value = readValue(reader, depth + 1);
         if (!value)
             return std::nullopt;
         map.insert(key, *value);
@@ -23,10 +28,10 @@ std::optional<QVariant> readDictionary(QXmlStreamReader& reader) {
     return reader.hasError() ? std::nullopt : std::optional<QVariant>(map);
 }
 
-std::optional<QVariant> readArray(QXmlStreamReader& reader) {
+std::optional<QVariant> readArray(QXmlStreamReader& reader, int depth) {
     QVariantList list;
     while (reader.readNextStartElement()) {
-        auto value = readValue(reader);
+        auto value = readValue(reader, depth + 1);
         if (!value)
             return std::nullopt;
         list.append(*value);
@@ -34,12 +39,15 @@ std::optional<QVariant> readArray(QXmlStreamReader& reader) {
     return reader.hasError() ? std::nullopt : std::optional<QVariant>(list);
 }
 
-std::optional<QVariant> readValue(QXmlStreamReader& reader) {
+std::optional<QVariant> readValue(QXmlStreamReader& reader, int depth) {
     const auto name = reader.name().toString();
+    const bool container = name == u"dict" || name == u"array";
+    if (container && depth >= kDeepestNesting)
+        return std::nullopt;
     if (name == u"dict")
-        return readDictionary(reader);
+        return readDictionary(reader, depth);
     if (name == u"array")
-        return readArray(reader);
+        return readArray(reader, depth);
     if (name == u"true" || name == u"false") {
         reader.skipCurrentElement();
         return QVariant(name == u"true");
@@ -71,7 +79,7 @@ std::optional<QVariant> parsePropertyList(const QByteArray& xml) {
         return std::nullopt;
     if (!reader.readNextStartElement())
         return std::nullopt;
-    auto value = readValue(reader);
+    auto value = readValue(reader, 0);
     if (!value)
         return std::nullopt;
     reader.skipCurrentElement();

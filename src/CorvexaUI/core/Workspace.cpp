@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroProcess>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 struct DeleteLater {
@@ -16,9 +17,23 @@ std::shared_ptr<Workspace> Workspace::system() {
     return shared;
 }
 
+QString Workspace::pageNotOpenedText() {
+    return QStringLiteral("No web browser opened the page. Install xdg-utils and choose a "
+                          "default web browser, then try again.");
+}
+
+QString Workspace::noOpenerText() {
+    return QStringLiteral("Corvexa found no program to open files. Install xdg-utils, then try "
+                          "again.");
+}
+
 XdgOpenWorkspace::XdgOpenWorkspace(QString program, std::chrono::milliseconds patience)
     : m_program(std::move(program))
     , m_patience(patience) {}
+
+bool XdgOpenWorkspace::hasOpener() const {
+    return !QStandardPaths::findExecutable(m_program).isEmpty();
+}
 
 QCoro::Task<bool> XdgOpenWorkspace::open(QUrl url) {
     // Resumed from inside the process's own signals: it must outlive their emission.

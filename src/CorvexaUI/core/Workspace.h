@@ -13,6 +13,13 @@ public:
 
     // True when something took the file or address; never throws.
     virtual QCoro::Task<bool> open(QUrl url) = 0;
+    // False when the desktop lacks the opener program itself, so nothing can ever be opened.
+    [[nodiscard]] virtual bool hasOpener() const { return true; }
+
+    // What the user reads when a web page did not open in a browser.
+    [[nodiscard]] static QString pageNotOpenedText();
+    // What the user reads when a file could not be opened because the opener is missing.
+    [[nodiscard]] static QString noOpenerText();
 
     // The desktop's opener (a shared instance).
     [[nodiscard]] static std::shared_ptr<Workspace> system();
@@ -25,6 +32,7 @@ public:
                               std::chrono::milliseconds patience = std::chrono::seconds(30));
 
     QCoro::Task<bool> open(QUrl url) override;
+    [[nodiscard]] bool hasOpener() const override;
 
 private:
     QString m_program;

@@ -18,6 +18,11 @@ inline constexpr QColor windowBackground{20, 21, 25};
 inline constexpr double frameRadius = 14;
 inline constexpr double frameLineWidth = 1;
 
+// The strips along the frameless window's border that resize it; a corner's strip reaches
+// further along both edges, so corners are easy to catch.
+inline constexpr int resizeEdgeWidth = 5;
+inline constexpr int resizeCornerLength = 14;
+
 inline constexpr int barHeight = 40;
 inline constexpr int barSideInset = 20;
 inline constexpr int windowButtonSpacing = 9;

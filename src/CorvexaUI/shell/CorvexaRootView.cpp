@@ -21,11 +21,14 @@
 #include "store/CorvexaStore.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Style = WindowChromeStyle;
@@ -139,11 +142,18 @@ QWidget* CorvexaRootView::makeShell() {
 }
 
 void CorvexaRootView::showSignedInState() {
-    if (m_store.isSignedIn()) {
+    const bool signedIn = m_store.isSignedIn();
+    if (m_shownSignedIn == signedIn)
+        return;
+    m_shownSignedIn = signedIn;
+    if (signedIn) {
         if (!m_shell) {
             m_shell = makeShell();
             m_content->addWidget(m_shell);
         }
+        // A new sign-in starts on a fresh page, even the one shown before signing out.
+        m_shownPage.reset();
+        dropSetAside();
         showPage();
         m_content->setCurrentWidget(m_shell);
     } else {
@@ -156,21 +166,56 @@ void CorvexaRootView::showSignedInState() {
 }
 
 void CorvexaRootView::showPage() {
-    if (!m_pageArea)
+    const auto page = m_store.page();
+    // Choosing the page already shown changes nothing: the user keeps their place on it.
+    if (!m_pageArea || m_shownSignedIn != true || m_shownPage == page)
         return;
     // The scroll area stays; only the page inside it is replaced.
+    auto* scroll = m_pageArea->verticalScrollBar();
+    std::optional<ShownPage> previous;
+    if (m_shownPage)
+        previous = ShownPage{*m_shownPage, m_pageArea->takeWidget(), m_page, scroll->value()};
+    ShownPage next{};
+    if (m_setAside && m_setAside->page == page) {
+        next = *m_setAside;
+        m_setAside.reset();
+    } else {
+        next = buildPage(page);
+    }
+    if (previous)
+        setAside(*previous);
+    m_pageArea->setWidget(next.holder);
+    next.holder->setAutoFillBackground(false);
+    scroll->setValue(next.scroll);
+    m_page = next.view;
+    m_shownPage = page;
+}
+
+CorvexaRootView::ShownPage CorvexaRootView::buildPage(CorvexaPage page) {
     auto* holder = new QWidget;
-    holder->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(Style::pageInset, Style::pageInset, Style::pageInset,
                                Style::pageInset);
     column->setSpacing(0);
-    m_page = makePage(m_store, m_store.page());
-    column->addWidget(m_page);
+    auto* view = makePage(m_store, page);
+    column->addWidget(view);
     column->addStretch();
-    delete m_pageArea->takeWidget();
-    m_pageArea->setWidget(holder);
-    holder->setAutoFillBackground(false);
+    return {page, holder, view, 0};
+}
+
+void CorvexaRootView::setAside(ShownPage page) {
+    dropSetAside();
+    page.holder->hide();
+    page.holder->setParent(this);
+    m_setAside = page;
+    // Once this turn of the event loop is over the replaced page is gone for good.
+    QTimer::singleShot(0, this, &CorvexaRootView::dropSetAside);
+}
+
+void CorvexaRootView::dropSetAside() {
+    if (m_setAside)
+        delete m_setAside->holder;
+    m_setAside.reset();
 }
 
 void CorvexaRootView::paintEvent(QPaintEvent*) {
@@ -195,6 +240,10 @@ void CorvexaRootView::showEvent(QShowEvent* event) {
 
 void CorvexaRootView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    // Minimizing the window (or the desktop hiding it) hides its widgets with spontaneous
+    // events; only closing or hiding the window itself takes the view off screen.
+    if (event->spontaneous())
+        return;
     if (m_startUpTask)
         m_startUpTask->cancel();
     m_startUpTask.reset();

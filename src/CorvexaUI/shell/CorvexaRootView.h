@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Cancellation.h"
+#include "store/Models.h"
 
 #include <QWidget>
 #include <optional>
@@ -16,7 +17,8 @@ class XeloSystemBrowserAuthenticator;
 
 // The whole content of the window: the window bar over either the signed-in shell (sidebar and
 // the page the store names) or the welcome page, with the notice toast and the detail sheet
-// floating above. While on screen it loads the account and then watches for updates.
+// floating above. From the time it is shown until it is closed (minimizing does not count) it
+// loads the account and then watches for updates.
 class CorvexaRootView : public QWidget {
     Q_OBJECT
 
@@ -40,9 +42,20 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // A page in the page area, and where it was scrolled to when another took its place.
+    struct ShownPage {
+        CorvexaPage page;
+        QWidget* holder;
+        QWidget* view;
+        int scroll;
+    };
+
     [[nodiscard]] QWidget* makeShell();
     void showSignedInState();
     void showPage();
+    [[nodiscard]] ShownPage buildPage(CorvexaPage page);
+    void setAside(ShownPage page);
+    void dropSetAside();
     void startUpTask();
 
     CorvexaStore& m_store;
@@ -52,6 +65,11 @@ private:
     QWidget* m_welcome = nullptr;
     QScrollArea* m_pageArea = nullptr;
     QWidget* m_page = nullptr;
+    std::optional<CorvexaPage> m_shownPage;
+    std::optional<bool> m_shownSignedIn;
+    // The page replaced in this turn of the event loop, with its scroll position: a page that
+    // comes straight back (a background download sets the page and restores it) is this one.
+    std::optional<ShownPage> m_setAside;
     QWidget* m_frame;
     NoticeToast* m_toast;
     SheetHost* m_sheetHost;

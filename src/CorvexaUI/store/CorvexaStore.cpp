@@ -206,7 +206,10 @@ void CorvexaStore::openWebsitePage(const QString& name) {
     if (!path.endsWith(u'/'))
         path += u'/';
     address.setPath(path + name);
-    startDetached([workspace = m_platform.workspace, address]() -> QCoro::Task<void> {
-        co_await workspace->open(address);
-    });
+    startDetached(
+        [self = QPointer(this), workspace = m_platform.workspace, address]() -> QCoro::Task<void> {
+            // A click that opens nothing would otherwise pass in silence.
+            if (!co_await workspace->open(address) && self)
+                self->showNotice(Workspace::pageNotOpenedText());
+        });
 }

@@ -178,6 +178,8 @@ private:
     void apply(const CorvexaSnapshot& snapshot);
     QCoro::Task<void> runSignIn(Generation generation, CancelToken token);
     void finishSignOut();
+    // The installation card as a sign-out leaves it.
+    void resetInstallation();
 
     // Monitoring.
     QCoro::Task<void> checkForUpdates(CancelToken token);
@@ -229,6 +231,10 @@ private:
     Generation m_operationGeneration = ++m_generationSeed;
     std::optional<QString> m_downloadedVersion;
     Generation m_accountGeneration = ++m_generationSeed;
+    // Sign-outs whose backend call has not returned; update checks wait them out.
+    int m_pendingSignOuts = 0;
+    // The operation generation the last sign-out set: a newer one started meanwhile.
+    Generation m_signOutOperation = 0;
     // Pause and resume calls not yet sent to the backend, oldest first.
     std::deque<bool> m_pauseCalls;
     bool m_sendingPauseCalls = false;

@@ -80,20 +80,13 @@ QCoro::Task<void> CorvexaStore::runSignIn(Generation generation, CancelToken tok
 
 void CorvexaStore::signOut() {
     renewAccountGeneration();
-    renewOperationGeneration();
+    m_signOutOperation = renewOperationGeneration();
+    ++m_pendingSignOuts;
     cancelOperation();
     setSheet(std::nullopt);
     setNotification(std::nullopt);
     setIsConnecting(false);
-    if (m_integrationMode == CorvexaIntegrationMode::website) {
-        setInstallPhase(XeloInstallPhase::idle());
-        setDownloadProgress(0);
-    } else {
-        setInstallPhase(XeloInstallPhase::ready());
-        setDownloadProgress(1.0);
-    }
-    setIsPaused(false);
-    m_downloadedVersion.reset();
+    resetInstallation();
 
     startLater(this, [self = QPointer(this), service = m_service]() -> QCoro::Task<void> {
         std::exception_ptr failure;
@@ -110,7 +103,27 @@ void CorvexaStore::signOut() {
     });
 }
 
+void CorvexaStore::resetInstallation() {
+    if (m_integrationMode == CorvexaIntegrationMode::website) {
+        setInstallPhase(XeloInstallPhase::idle());
+        setDownloadProgress(0);
+    } else {
+        setInstallPhase(XeloInstallPhase::ready());
+        setDownloadProgress(1.0);
+    }
+    setIsPaused(false);
+    m_downloadedVersion.reset();
+}
+
 void CorvexaStore::finishSignOut() {
+    --m_pendingSignOuts;
+    // The shell stayed on screen while the backend signed out: a download or install started
+    // from it meanwhile belongs to the account that left.
+    if (m_operationGeneration != m_signOutOperation) {
+        m_signOutOperation = renewOperationGeneration();
+        cancelOperation();
+        resetInstallation();
+    }
     setIsSignedIn(false);
     setSearch({});
     setFilter(XeloProductFilter::all);

@@ -244,9 +244,12 @@ QCoro::Task<void> CorvexaStore::runInstall(CorvexaProduct product, XeloPluginFor
             // The user may have moved on while the opener ran.
             if (!self || m_operationGeneration != generation)
                 co_return;
-            setInstallPhase(opened ? XeloInstallPhase::handedOff()
-                                   : XeloInstallPhase::failed(
-                                         QStringLiteral("The installer could not be opened.")));
+            if (opened)
+                setInstallPhase(XeloInstallPhase::handedOff());
+            else
+                setInstallPhase(XeloInstallPhase::failed(
+                    workspace->hasOpener() ? QStringLiteral("The installer could not be opened.")
+                                           : Workspace::noOpenerText()));
             co_return;
         }
         const auto snapshot = co_await service->fetchSnapshot(token);

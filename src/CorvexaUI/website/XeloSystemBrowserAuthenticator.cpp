@@ -1,10 +1,13 @@
 #include "website/XeloSystemBrowserAuthenticator.h"
 
+#include "core/DescribedError.h"
+#include "core/Workspace.h"
 #include "website/XeloWebsiteError.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QUrlQuery>
 #include <QWindow>
 
 namespace {
@@ -18,6 +21,13 @@ bool anyVisibleWindow() {
 
 std::exception_ptr cancelledSignIn() {
     return std::make_exception_ptr(XeloWebsiteError(XeloWebsiteError::Case::cancelled));
+}
+
+// The single "state" item of an address; none when it is absent or repeated.
+std::optional<QString> stateOf(const QUrl& url) {
+    const auto values =
+        QUrlQuery(url).allQueryItemValues(QStringLiteral("state"), QUrl::FullyDecoded);
+    return values.size() == 1 ? std::optional<QString>(values.first()) : std::nullopt;
 }
 } // namespace
 
@@ -41,9 +51,7 @@ XeloSystemBrowserAuthenticator::XeloSystemBrowserAuthenticator(
     , m_hasWindow(hasWindow ? std::move(hasWindow) : WindowCheck(anyVisibleWindow)) {
     currentAuthenticator() = this;
     connect(m_channel.get(), &SignInCallbackChannel::callbackReceived, this,
-            [this](const QString& callback) {
-                finish(currentSession(), [&callback](auto& session) { session.resolve(callback); });
-            });
+            &XeloSystemBrowserAuthenticator::receive);
 }
 
 QCoro::Task<QString> XeloSystemBrowserAuthenticator::authenticate(QUrl url, CancelToken token) {
@@ -52,16 +60,25 @@ QCoro::Task<QString> XeloSystemBrowserAuthenticator::authenticate(QUrl url, Canc
         throw XeloWebsiteError(XeloWebsiteError::Case::noWindow);
     // One browser callback path: a sign-in still waiting is over when a new one starts.
     cancel();
-    if (!m_channel->listen() || !m_opener(url))
+    if (!m_channel->listen())
         throw XeloWebsiteError(XeloWebsiteError::Case::invalidCallback);
+    if (!m_opener(url))
+        throw ProcessError(Workspace::pageNotOpenedText());
     const auto id = ++m_lastSession;
     Completion<QString> done;
-    m_session = Session{id, done};
+    m_session = Session{id, done, stateOf(url)};
     Q_EMIT waitingForBrowserChanged(true);
     // Cancelling the waiting task closes the sign-in the way the user's cancel does.
     const auto registration = token.onCancel(
         [this, id]() { finish(id, [](auto& session) { session.reject(cancelledSignIn()); }); });
     co_return co_await done;
+}
+
+void XeloSystemBrowserAuthenticator::receive(const QString& callback) {
+    // Each sign-in answers only to its own callback, as the platform's sign-in sessions do.
+    if (!m_session || stateOf(QUrl(callback)) != m_session->state)
+        return;
+    finish(m_session->id, [&callback](auto& session) { session.resolve(callback); });
 }
 
 void XeloSystemBrowserAuthenticator::cancel() {

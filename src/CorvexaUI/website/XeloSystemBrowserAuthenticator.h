@@ -13,8 +13,9 @@
 #include <optional>
 
 // Opens the sign-in page in the user's browser and waits for the callback that the browser hands
-// to a second Corvexa process, which forwards it over the callback channel. While it waits, the
-// window shows a sheet whose "Cancel" calls cancel().
+// to a second Corvexa process, which forwards it over the callback channel. Only a callback that
+// carries the state of the waiting sign-in's page ends the wait: a late one from an earlier
+// browser tab is ignored. While it waits, the window shows a sheet whose "Cancel" calls cancel().
 class XeloSystemBrowserAuthenticator : public QObject, public XeloBrowserAuthenticating {
     Q_OBJECT
     Q_PROPERTY(bool waitingForBrowser READ isWaitingForBrowser NOTIFY waitingForBrowserChanged)
@@ -50,7 +51,11 @@ private:
     struct Session {
         quint64 id;
         Completion<QString> done;
+        // The "state" the sign-in page carried, which its callback carries back.
+        std::optional<QString> state;
     };
+
+    void receive(const QString& callback);
 
     // Ends the waiting sign-in, when it is still `id`, with `outcome`.
     void finish(quint64 id, const std::function<void(Completion<QString>&)>& outcome);

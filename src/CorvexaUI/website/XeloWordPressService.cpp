@@ -103,6 +103,18 @@ QCoro::Task<QByteArray> XeloWordPressService::authorized(QStringList path, QByte
     co_return co_await send(request, method, body, token);
 }
 
+QCoro::Task<QByteArray> XeloWordPressService::authorizedBy(WebsiteSession session, QStringList path,
+                                                           QByteArray method,
+                                                           std::optional<QByteArray> body) {
+    auto request =
+        WebsiteTransport::request(WebsiteAddress::rest(m_configuration, path), kRequestTimeout);
+    request.setRawHeader("Accept", "application/json");
+    if (body)
+        request.setRawHeader("Content-Type", "application/json");
+    setBearer(request, session.accessToken);
+    co_return co_await send(request, method, body, {});
+}
+
 QCoro::Task<void> XeloWordPressService::loadCredentials() {
     if (m_loadedCredentials)
         co_return;

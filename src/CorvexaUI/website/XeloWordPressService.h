@@ -70,6 +70,9 @@ private:
     // given, and one retry after a 401 with a newer or refreshed token. Yields the 2xx body.
     QCoro::Task<QByteArray> authorized(QStringList path, QByteArray method,
                                        std::optional<QByteArray> body, CancelToken token);
+    // A REST call with `session`'s access token as it stands: no refresh, no retry.
+    QCoro::Task<QByteArray> authorizedBy(WebsiteSession session, QStringList path,
+                                         QByteArray method, std::optional<QByteArray> body);
     // Sends and checks the status; yields the 2xx body.
     QCoro::Task<QByteArray> send(QNetworkRequest request, QByteArray method,
                                  std::optional<QByteArray> body, CancelToken token);
@@ -84,6 +87,8 @@ private:
     // --- account ---
     QCoro::Task<bool> reuseSavedSignIn(CorvexaAccount& account, CancelToken token);
     QCoro::Task<CorvexaAccount> browserSignIn(CancelToken token);
+    // Ends a session that a sign-out overtook: out of the keyring and off the website.
+    QCoro::Task<void> withdraw(WebsiteSession session);
 
     // --- installer downloads (defined with the installer operations) ---
     // Stops and forgets a running installer download; sign-out calls it.
@@ -103,6 +108,8 @@ private:
 
     std::optional<WebsiteSession> m_savedSession;
     bool m_loadedCredentials = false;
+    // Counts the sign-outs begun, so that a sign-in can tell whether one came meanwhile.
+    quint64 m_signOuts = 0;
     SharedTask<std::optional<WebsiteSession>> m_credentialLoad;
     SharedTask<WebsiteSession> m_refresh;
     // Installers downloaded and verified in this run, by product id; sign-out empties it.

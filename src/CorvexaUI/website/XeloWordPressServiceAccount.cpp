@@ -65,6 +65,7 @@ QCoro::Task<bool> XeloWordPressService::reuseSavedSignIn(CorvexaAccount& account
 }
 
 QCoro::Task<CorvexaAccount> XeloWordPressService::browserSignIn(CancelToken token) {
+    const auto signOuts = m_signOuts;
     const auto verifier = XeloPKCE::random();
     const auto state = XeloPKCE::random();
     const auto page = signInPage(m_configuration, XeloPKCE::challenge(verifier), state);
@@ -75,13 +76,36 @@ QCoro::Task<CorvexaAccount> XeloWordPressService::browserSignIn(CancelToken toke
                             {QStringLiteral("redirect_uri"), XeloWebsiteConfiguration::callback()},
                             {QStringLiteral("code"), code},
                             {QStringLiteral("code_verifier"), verifier}};
-    m_savedSession = co_await requestSession(grant, token);
+    const auto session = co_await requestSession(grant, token);
+    // A sign-out while the session was made or written found nothing to end: this sign-in
+    // ends it now instead of outliving the sign-out.
+    if (m_signOuts != signOuts) {
+        co_await withdraw(session);
+        throw XeloWebsiteError(XeloWebsiteError::Case::cancelled);
+    }
+    m_savedSession = session;
     m_loadedCredentials = true;
     // A failing snapshot fails the sign-in, but the new session stays saved.
     co_return (co_await fetchSnapshot(token)).account;
 }
 
+QCoro::Task<void> XeloWordPressService::withdraw(WebsiteSession session) {
+    try {
+        co_await m_credentials->write(std::nullopt, kSessionKey);
+    } catch (...) {
+        // The logout below still ends the session: an item left behind is refused later.
+    }
+    const QStringList path{QStringLiteral("logout")};
+    const QByteArray method("POST");
+    const QByteArray body("{}");
+    try {
+        co_await authorizedBy(session, path, method, body);
+    } catch (...) {
+    }
+}
+
 QCoro::Task<void> XeloWordPressService::signOut() {
+    ++m_signOuts;
     // A refresh that still succeeds gives the logout the newest token.
     co_await m_refresh.cancelAndWait();
     cancelActiveDownload();
