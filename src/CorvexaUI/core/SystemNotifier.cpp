@@ -1,10 +1,12 @@
 #include "core/SystemNotifier.h"
 
 #include <QCoro/QCoroDBusPendingCall>
+#include <QCoro/QCoroFuture>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 constexpr auto kService = "org.freedesktop.Notifications";
@@ -19,8 +21,14 @@ QDBusMessage methodCall(const char* method) {
                                           QString::fromLatin1(method));
 }
 
+// Connecting blocks the calling thread, for seconds where no session bus runs and the desktop
+// tries to start one; the window must keep painting meanwhile.
+QCoro::Task<QDBusConnection> connectedSessionBus() {
+    co_return co_await QtConcurrent::run([] { return QDBusConnection::sessionBus(); });
+}
+
 QCoro::Task<QDBusMessage> send(QDBusMessage message) {
-    auto bus = QDBusConnection::sessionBus();
+    const auto bus = co_await connectedSessionBus();
     if (!bus.isConnected())
         throw NotificationError(QStringLiteral("The desktop session bus is not available."));
     const auto pending = bus.asyncCall(message, kCallTimeoutMs);
