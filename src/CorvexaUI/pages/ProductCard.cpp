@@ -1,0 +1,269 @@
+#include "pages/ProductCard.h"
+
+#include "design/PluginArtworkView.h"
+#include "design/ShrinkingLabel.h"
+#include "design/VeskButton.h"
+#include "design/VeskLink.h"
+#include "design/VeskShapes.h"
+#include "design/VeskSymbolView.h"
+#include "design/VeskTextBlock.h"
+#include "design/VeskTypography.h"
+#include "pages/LibraryStyle.h"
+#include "store/CorvexaStore.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace Style = ProductCardStyle;
+
+namespace {
+
+// The orange "Update available" capsule.
+class UpdatePill : public QWidget {
+public:
+    explicit UpdatePill(QWidget* parent)
+        : QWidget(parent)
+        , m_text(QCoreApplication::translate("ProductLibrary", "Update available")) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setAccessibleName(m_text);
+    }
+
+    [[nodiscard]] QString text() const { return m_text; }
+
+    [[nodiscard]] QSize sizeHint() const override {
+        const QFontMetricsF metrics(font());
+        return {int(std::ceil(metrics.horizontalAdvance(m_text) + 2 * Style::pillSideMargin)),
+                int(std::ceil(metrics.height() + 2 * Style::pillVerticalMargin))};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF shape = rect();
+        painter.fillPath(VeskShapes::capsule(shape), Style::pillFill);
+        painter.setFont(font());
+        painter.setPen(Style::pillText);
+        painter.drawText(shape, Qt::AlignCenter, m_text);
+        VeskShapes::strokeRoundedRectInside(painter, shape, shape.height() / 2, Style::pillBorder,
+                                            Style::pillBorderWidth);
+    }
+
+private:
+    QString m_text;
+};
+
+QWidget* symbolRow(const QString& symbol, double symbolSize, const QColor& symbolColor,
+                   double spacing, QLabel* text) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(int(spacing));
+    layout->addWidget(new VeskSymbolView(symbol, symbolSize, symbolColor), 0, Qt::AlignVCenter);
+    layout->addWidget(text, 0, Qt::AlignVCenter);
+    layout->addStretch();
+    return row;
+}
+
+} // namespace
+
+ProductCard::ProductCard(CorvexaStore& store, const CorvexaProduct& product, QWidget* parent)
+    : StudioCard(false, Style::radius, parent)
+    , m_store(store)
+    , m_product(product)
+    , m_model(productCardModel(product))
+    , m_layout(productCardLayout(0, product.artwork)) {
+    setFixedHeight(int(Style::height));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto* row = new QHBoxLayout(this);
+    const int margin = int(Style::margin);
+    row->setContentsMargins(margin, margin, margin, margin);
+    row->setSpacing(int(Style::spacing));
+
+    m_artworkSlot = new QWidget(this);
+    auto* artworkLayout = new QVBoxLayout(m_artworkSlot);
+    artworkLayout->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_artworkSlot);
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, int(Style::columnVerticalMargin), 0,
+                               int(Style::columnVerticalMargin));
+    column->setSpacing(0);
+    m_nameSlot = new QVBoxLayout;
+    m_nameSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_nameSlot);
+    column->addSpacing(int(Style::taglineTopMargin));
+    m_tagline = new VeskTextBlock(m_product.tagline, veskFont(Style::taglineSize, QFont::Normal));
+    m_tagline->setMaximumLines(Style::taglineLines);
+    m_tagline->setTextColor(VeskTheme::secondary);
+    column->addWidget(m_tagline);
+    column->addSpacing(int(Style::statusTopMargin));
+    column->addWidget(makeStatusBlock());
+    column->addSpacerItem(new QSpacerItem(0, int(Style::actionsMinimumGap), QSizePolicy::Minimum,
+                                          QSizePolicy::Expanding));
+    column->addLayout(makeActionRow());
+    row->addLayout(column, 1);
+
+    replaceArtwork();
+    replaceName();
+    applyModel();
+}
+
+QWidget* ProductCard::makeStatusBlock() {
+    auto* block = new QWidget(this);
+    auto* stack = new QVBoxLayout(block);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(int(Style::statusSpacing));
+
+    m_pill = new UpdatePill(block);
+    m_pill->setFont(veskFont(Style::pillTextSize, QFont::Normal));
+    m_versions = veskLabel(QString(), Style::versionsSize, QFont::Normal, VeskTheme::secondary);
+    m_installedText =
+        veskLabel(QString(), Style::statusTextSize, QFont::Normal, VeskTheme::secondary);
+    m_installedRow = symbolRow(QStringLiteral("checkmark.circle"), Style::installedSymbolSize,
+                               VeskTheme::green, Style::installedSpacing, m_installedText);
+    m_readyText = veskLabel(QString(), Style::statusTextSize, QFont::Normal, VeskTheme::secondary);
+    m_readyRow = symbolRow(QStringLiteral("arrow.down.circle"), Style::statusTextSize,
+                           VeskTheme::secondary, VeskButtonStyle::symbolSpacing, m_readyText);
+    stack->addWidget(m_pill, 0, Qt::AlignLeft);
+    stack->addWidget(m_versions);
+    stack->addWidget(m_installedRow);
+    stack->addWidget(m_readyRow);
+    return block;
+}
+
+QLayout* ProductCard::makeActionRow() {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(Style::actionSpacing));
+    m_primary = new VeskButton(QString(), VeskButtonKind::primary, true, this);
+    m_details = new VeskLink(QString(), VeskTheme::secondary, QString(), this);
+    m_outline = new VeskButton(QString(), VeskButtonKind::outline, true, this);
+    // The first action of the model is the button's; "Details" is always the second.
+    QObject::connect(m_primary, &QAbstractButton::clicked, this,
+                     [this] { perform(m_model.actions.value(0).action); });
+    QObject::connect(m_outline, &QAbstractButton::clicked, this,
+                     [this] { perform(m_model.actions.value(0).action); });
+    QObject::connect(m_details, &QAbstractButton::clicked, this,
+                     [this] { perform(m_model.actions.value(1).action); });
+    row->addWidget(m_primary, 0, Qt::AlignVCenter);
+    row->addWidget(m_details, 0, Qt::AlignVCenter);
+    row->addWidget(m_outline, 0, Qt::AlignVCenter);
+    row->addStretch();
+    return row;
+}
+
+void ProductCard::setProduct(const CorvexaProduct& product) {
+    if (product == m_product)
+        return;
+    const bool artworkChanged =
+        product.artwork != m_product.artwork || product.artworkURL != m_product.artworkURL;
+    const bool nameChanged = product.name != m_product.name;
+    m_product = product;
+    m_tagline->setText(m_product.tagline);
+    if (artworkChanged) {
+        replaceArtwork();
+        applyLayout();
+    }
+    if (nameChanged)
+        replaceName();
+    applyModel();
+}
+
+void ProductCard::replaceArtwork() {
+    delete m_artwork;
+    m_artwork = new PluginArtworkView(m_product.artwork, PluginArtworkView::Presentation::library,
+                                      m_product.artworkURL, m_artworkSlot);
+    m_artwork->setAspectRatio(m_layout.artworkAspectRatio);
+    m_artworkSlot->layout()->addWidget(m_artwork);
+    m_artwork->show();
+}
+
+void ProductCard::replaceName() {
+    delete m_name;
+    m_name = new ShrinkingLabel(m_product.name, veskFont(m_layout.nameSize, Style::nameWeight),
+                                Style::nameLeastScale, this);
+    m_nameSlot->addWidget(m_name);
+}
+
+void ProductCard::applyModel() {
+    const ProductCardModel model = productCardModel(m_product);
+    m_model = model;
+    setAccented(model.accented);
+
+    using Status = ProductCardModel::Status;
+    m_pill->setVisible(model.status == Status::updateAvailable);
+    m_versions->setVisible(model.status == Status::updateAvailable);
+    m_installedRow->setVisible(model.status == Status::installed);
+    m_readyRow->setVisible(model.status == Status::readyToInstall);
+    QLabel* status = model.status == Status::updateAvailable ? m_versions
+                     : model.status == Status::installed     ? m_installedText
+                                                             : m_readyText;
+    status->setText(model.statusText);
+
+    const auto& first = model.actions.value(0);
+    const bool primary = !first.isLink && first.kind == VeskButtonKind::primary;
+    m_primary->setVisible(primary);
+    m_outline->setVisible(!primary);
+    (primary ? m_primary : m_outline)->setTitle(first.title);
+    const bool hasLink = model.actions.size() > 1;
+    m_details->setVisible(hasLink);
+    if (hasLink)
+        m_details->setTitle(model.actions.at(1).title);
+}
+
+void ProductCard::resizeEvent(QResizeEvent* event) {
+    StudioCard::resizeEvent(event);
+    applyLayout();
+}
+
+void ProductCard::applyLayout() {
+    const ProductCardLayout layout = productCardLayout(width(), m_product.artwork);
+    const bool nameResized = layout.nameSize != m_layout.nameSize;
+    m_layout = layout;
+    m_artworkSlot->setFixedWidth(int(std::round(layout.artworkWidth)));
+    m_artwork->setAspectRatio(layout.artworkAspectRatio);
+    if (nameResized)
+        replaceName();
+}
+
+QList<QAbstractButton*> ProductCard::actionControls() const {
+    QList<QAbstractButton*> shown;
+    for (QAbstractButton* control :
+         {static_cast<QAbstractButton*>(m_primary), static_cast<QAbstractButton*>(m_details),
+          static_cast<QAbstractButton*>(m_outline)})
+        if (!control->isHidden())
+            shown.append(control);
+    return shown;
+}
+
+QStringList ProductCard::statusTexts() const {
+    QStringList texts;
+    if (!m_pill->isHidden())
+        texts << static_cast<UpdatePill*>(m_pill)->text();
+    for (const QLabel* label : {m_versions, m_installedText, m_readyText})
+        if (!label->parentWidget()->isHidden() && !label->isHidden() &&
+            (label != m_installedText || !m_installedRow->isHidden()) &&
+            (label != m_readyText || !m_readyRow->isHidden()))
+            texts << label->text();
+    return texts;
+}
+
+void ProductCard::perform(LibraryAction action) {
+    switch (action) {
+    case LibraryAction::prepareUpdate:
+        m_store.prepareUpdate(m_product);
+        return;
+    case LibraryAction::openDetails:
+        m_store.setSheet(CorvexaSheet::product(m_product.id));
+        return;
+    case LibraryAction::openWebsiteAccount:
+        m_store.openWebsiteAccount();
+        return;
+    }
+}
