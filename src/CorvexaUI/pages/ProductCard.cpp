@@ -78,6 +78,8 @@ ProductCard::ProductCard(CorvexaStore& store, const CorvexaProduct& product, QWi
     , m_model(productCardModel(product))
     , m_layout(productCardLayout(0, product.artwork)) {
     setFixedHeight(int(Style::height));
+    // Narrow cards squeeze the text column; the artwork and the margins always fit.
+    setMinimumWidth(int(Style::minimumArtworkWidth + 2 * Style::margin));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* row = new QHBoxLayout(this);
@@ -255,15 +257,19 @@ QStringList ProductCard::statusTexts() const {
 }
 
 void ProductCard::perform(LibraryAction action) {
+    // Opening the updates page deletes the library and this card while the store is still at
+    // work: hand it a copy of the product, and touch nothing of this card afterwards.
+    CorvexaStore& store = m_store;
+    const CorvexaProduct product = m_product;
     switch (action) {
     case LibraryAction::prepareUpdate:
-        m_store.prepareUpdate(m_product);
+        store.prepareUpdate(product);
         return;
     case LibraryAction::openDetails:
-        m_store.setSheet(CorvexaSheet::product(m_product.id));
+        store.setSheet(CorvexaSheet::product(product.id));
         return;
     case LibraryAction::openWebsiteAccount:
-        m_store.openWebsiteAccount();
+        store.openWebsiteAccount();
         return;
     }
 }
