@@ -1,9 +1,12 @@
 #include "pages/ProductCard.h"
 
+#include "design/ArtworkStyle.h"
 #include "design/PluginArtworkView.h"
 #include "design/ShrinkingLabel.h"
+#include "design/StudioCard.h"
 #include "design/VeskButton.h"
 #include "design/VeskLink.h"
+#include "design/VeskShadow.h"
 #include "design/VeskShapes.h"
 #include "design/VeskSymbolView.h"
 #include "design/VeskTextBlock.h"
@@ -12,11 +15,15 @@
 #include "store/CorvexaStore.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 #include <cmath>
+#include <unordered_map>
 
 namespace Style = ProductCardStyle;
 
@@ -57,6 +64,100 @@ private:
     QString m_text;
 };
 
+// The card surface, border included, painted once per size and look and shared by every card:
+// the grid repaints its cards at every typed character, and the gradients are the costly part.
+// Nothing lies over the border: the content keeps its margins clear of it.
+QPixmap cardSurface(QSize size, bool accented, double pixelRatio) {
+    struct Key {
+        QSize size;
+        bool accented;
+        double pixelRatio;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& key) const {
+            return qHashMulti(0, key.size.width(), key.size.height(), key.accented, key.pixelRatio);
+        }
+    };
+    // The two looks at the sizes of the current columns; anything older is dropped.
+    static std::unordered_map<Key, QPixmap, Hash> cache;
+    constexpr size_t kKept = 8;
+    const Key key{size, accented, pixelRatio};
+    if (const auto found = cache.find(key); found != cache.end())
+        return found->second;
+    if (cache.size() >= kKept)
+        cache.clear();
+    QPixmap surface(size * pixelRatio);
+    surface.setDevicePixelRatio(pixelRatio);
+    surface.fill(Qt::transparent);
+    QPainter painter(&surface);
+    const QRectF rect{QPointF(), QSizeF(size)};
+    paintStudioCardBackground(painter, rect, accented, Style::radius);
+    paintStudioCardOverlay(painter, rect, accented, Style::radius);
+    painter.end();
+    cache.emplace(key, surface);
+    return surface;
+}
+
+// The artwork's shadow, drawn once per size and then reused: the grid repaints its cards at
+// every typed character, and blurring a shadow for each of them each time costs more than all
+// the rest of the card. The picture is opaque within its rounded frame, so the shadow of that
+// frame is the shadow of the picture.
+class ArtworkShadow : public QGraphicsEffect {
+public:
+    ArtworkShadow(double aspectRatio, QObject* parent)
+        : QGraphicsEffect(parent)
+        , m_aspectRatio(aspectRatio) {}
+
+protected:
+    [[nodiscard]] QRectF boundingRectFor(const QRectF& rect) const override {
+        return rect.united(shadowArea(frameIn(rect)));
+    }
+
+    void draw(QPainter* painter) override {
+        const QRectF frame = frameIn(sourceBoundingRect());
+        const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+        if (frame.size() != m_frame.size() || pixelRatio != m_pixelRatio) {
+            m_frame = frame;
+            m_pixelRatio = pixelRatio;
+            m_shadow = paintedShadow(frame, pixelRatio);
+        }
+        painter->drawPixmap(shadowArea(frame).topLeft(), m_shadow);
+        drawSource(painter);
+    }
+
+private:
+    // The room the blur takes beyond the frame, as the shadow painter spreads it.
+    static constexpr double kSpread = 3 * ArtworkStyle::pluginShadow.radius + 1;
+
+    [[nodiscard]] QRectF frameIn(const QRectF& bounds) const {
+        QRectF frame(QPointF(),
+                     QSizeF(m_aspectRatio, 1).scaled(bounds.size(), Qt::KeepAspectRatio));
+        frame.moveCenter(bounds.center());
+        return frame;
+    }
+    [[nodiscard]] static QRectF shadowArea(const QRectF& frame) {
+        return frame.adjusted(-kSpread, -kSpread, kSpread, kSpread)
+            .translated(ArtworkStyle::pluginShadow.offset);
+    }
+    [[nodiscard]] static QPixmap paintedShadow(const QRectF& frame, double pixelRatio) {
+        const QRectF area = shadowArea(frame);
+        QPixmap shadow((area.size() * pixelRatio).toSize());
+        shadow.setDevicePixelRatio(pixelRatio);
+        shadow.fill(Qt::transparent);
+        QPainter painter(&shadow);
+        painter.translate(-area.topLeft());
+        VeskShadow::paint(painter, VeskShapes::roundedRect(frame, ArtworkStyle::pluginClipRadius),
+                          ArtworkStyle::pluginShadow);
+        return shadow;
+    }
+
+    double m_aspectRatio;
+    QRectF m_frame;
+    double m_pixelRatio = 0;
+    QPixmap m_shadow;
+};
+
 QWidget* symbolRow(const QString& symbol, double symbolSize, const QColor& symbolColor,
                    double spacing, QLabel* text) {
     auto* row = new QWidget;
@@ -72,7 +173,7 @@ QWidget* symbolRow(const QString& symbol, double symbolSize, const QColor& symbo
 } // namespace
 
 ProductCard::ProductCard(CorvexaStore& store, const CorvexaProduct& product, QWidget* parent)
-    : StudioCard(false, Style::radius, parent)
+    : QWidget(parent)
     , m_store(store)
     , m_product(product)
     , m_model(productCardModel(product))
@@ -182,6 +283,7 @@ void ProductCard::replaceArtwork() {
     m_artwork = new PluginArtworkView(m_product.artwork, PluginArtworkView::Presentation::library,
                                       m_product.artworkURL, m_artworkSlot);
     m_artwork->setAspectRatio(m_layout.artworkAspectRatio);
+    m_artwork->setGraphicsEffect(new ArtworkShadow(m_layout.artworkAspectRatio, m_artwork));
     m_artworkSlot->layout()->addWidget(m_artwork);
     m_artwork->show();
 }
@@ -195,8 +297,9 @@ void ProductCard::replaceName() {
 
 void ProductCard::applyModel() {
     const ProductCardModel model = productCardModel(m_product);
+    if (model.accented != m_model.accented)
+        update();
     m_model = model;
-    setAccented(model.accented);
 
     using Status = ProductCardModel::Status;
     m_pill->setVisible(model.status == Status::updateAvailable);
@@ -220,8 +323,13 @@ void ProductCard::applyModel() {
 }
 
 void ProductCard::resizeEvent(QResizeEvent* event) {
-    StudioCard::resizeEvent(event);
+    QWidget::resizeEvent(event);
     applyLayout();
+}
+
+void ProductCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, cardSurface(size(), m_model.accented, devicePixelRatioF()));
 }
 
 void ProductCard::applyLayout() {

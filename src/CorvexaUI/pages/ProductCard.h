@@ -1,8 +1,9 @@
 #pragma once
 
-#include "design/StudioCard.h"
 #include "pages/LibraryModels.h"
 #include "store/Models.h"
+
+#include <QWidget>
 
 class CorvexaStore;
 class PluginArtworkView;
@@ -15,8 +16,9 @@ class VeskTextBlock;
 
 // One owned product in the library grid: artwork, name, tagline, its installation status and
 // the action that fits that status. A card can be handed another product and then shows it,
-// touching only what differs, so that the grid can reuse cards as the user scrolls.
-class ProductCard : public StudioCard {
+// touching only what differs, so that the grid can reuse cards as the user scrolls. It wears
+// the card look, accented while its product has an update.
+class ProductCard : public QWidget {
     Q_OBJECT
 
 public:
@@ -26,6 +28,7 @@ public:
     [[nodiscard]] const CorvexaProduct& product() const { return m_product; }
     [[nodiscard]] const ProductCardModel& model() const { return m_model; }
     [[nodiscard]] const ProductCardLayout& cardLayout() const { return m_layout; }
+    [[nodiscard]] bool isAccented() const { return m_model.accented; }
 
     [[nodiscard]] ShrinkingLabel* nameLabel() const { return m_name; }
     [[nodiscard]] VeskTextBlock* taglineBlock() const { return m_tagline; }
@@ -37,6 +40,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     [[nodiscard]] QWidget* makeStatusBlock();
