@@ -85,6 +85,8 @@ void DetailSheetTest::productContentAndItsActions() {
     store.setSheet(CorvexaSheet::product("tape"));
     auto* sheet = openSheet(*root);
     QCOMPARE(sheet->size(), QSize(590, 670));
+    // The content lies on the sheet's dark backdrop, not on the scroll area's light fill.
+    QVERIFY(!sheet->contentColumn()->autoFillBackground());
     QCOMPARE(shownTexts(*sheet),
              (QStringList{"YOUR PRODUCT", "<b>Tape</b>", "Description of tape", "Installed", "v1.9",
                           "Latest version", "v1.10", "Download", "248 MB · macOS", "Update product",

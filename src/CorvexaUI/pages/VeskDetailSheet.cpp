@@ -202,7 +202,6 @@ void VeskDetailSheet::refresh() {
 void VeskDetailSheet::build(const Shown& shown) {
     // A new column replaces the old one, which the scroll area deletes.
     m_column = new QWidget;
-    m_column->setAutoFillBackground(false);
     m_columnLayout = new QVBoxLayout(m_column);
     const int margin = int(Style::contentMargin);
     m_columnLayout->setContentsMargins(margin, margin, margin, margin);
@@ -226,6 +225,8 @@ void VeskDetailSheet::build(const Shown& shown) {
     }
     m_columnLayout->addStretch(1);
     m_scroll->setWidget(m_column);
+    // The scroll area gives its widget an opaque fill; the sheet's own backdrop shows instead.
+    m_column->setAutoFillBackground(false);
 }
 
 void VeskDetailSheet::add(QWidget* widget, Qt::Alignment alignment) {
