@@ -59,19 +59,15 @@ void settle(int milliseconds) {
     loop.exec();
 }
 
-// Counts paint events that reach product cards, and those that reach any widget.
+// Counts paint events that reach product cards.
 class Paints : public QObject {
 public:
     int cards = 0;
-    int widgets = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++widgets;
-            if (qobject_cast<ProductCard*>(watched))
-                ++cards;
-        }
+        if (event->type() == QEvent::Paint && qobject_cast<ProductCard*>(watched))
+            ++cards;
         return false;
     }
 };

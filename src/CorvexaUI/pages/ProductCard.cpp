@@ -270,8 +270,10 @@ void ProductCard::setProduct(const CorvexaProduct& product) {
     m_product = product;
     m_tagline->setText(m_product.tagline);
     if (artworkChanged) {
+        // The new kind's ratio first: the picture and its shadow are both made for it.
+        m_layout.artworkAspectRatio =
+            productCardLayout(width(), m_product.artwork).artworkAspectRatio;
         replaceArtwork();
-        applyLayout();
     }
     if (nameChanged)
         replaceName();
