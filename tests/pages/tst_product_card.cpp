@@ -257,8 +257,11 @@ void ProductCardTest::reusedCardShowsItsNewProductAndKeepsItsControls() {
 
     CorvexaProduct other = libraryProduct("b", "2.0", "2.0");
     other.name = QStringLiteral("<b>Glow</b>");
+    other.artwork = XeloPluginArtwork::qx12;
     card.setProduct(other);
     QVERIFY(!card.isAccented());
+    QCOMPARE(card.artworkView()->artwork(), XeloPluginArtwork::qx12);
+    QCOMPARE(card.artworkView()->aspectRatio(), 412.0 / 179);
     QCOMPARE(card.nameLabel()->text(), QStringLiteral("<b>Glow</b>"));
     QCOMPARE(card.statusTexts(), QStringList{"Installed · v2.0"});
     QCOMPARE(card.findChildren<QAbstractButton*>(), controls);
