@@ -64,3 +64,10 @@ void SheetHost::keyPressEvent(QKeyEvent* event) {
     }
     QWidget::keyPressEvent(event);
 }
+
+// Tab moves among the sheet's controls and never to the window behind it.
+bool SheetHost::focusNextPrevChild(bool next) {
+    if (m_sheet)
+        return m_sheet->moveFocus(next);
+    return QWidget::focusNextPrevChild(next);
+}
