@@ -1,6 +1,7 @@
 // Installed versions of 200 products through the bundled receipt tool: one run at a time
-// against runs side by side (one per core, as the website mode does), in alternating pairs.
-// Usage: bench_package_receipts [pairs]   (default 5)
+// against runs side by side (one per core, as the website mode does), in alternating pairs;
+// then the same runs started by xargs, for how far this machine lets process starts overlap.
+// Usage: bench_package_receipts [pairs] [runs at a time]   (default 5 pairs, one run per core)
 
 #include "website/PackageReceipts.h"
 
@@ -9,7 +10,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -67,6 +70,21 @@ double timedPass(const QStringList& ids, int concurrency, QString* result, doubl
     *toolCpu = cpuSeconds(RUSAGE_CHILDREN) - tool;
     return seconds;
 }
+// The same runs started by xargs, without this program: what the machine allows at all.
+double xargsSeconds(const QStringList& ids, int concurrency) {
+    QProcess xargs;
+    xargs.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    xargs.start(QStringLiteral("xargs"),
+                {QStringLiteral("-P"), QString::number(concurrency), QStringLiteral("-n"),
+                 QStringLiteral("1"), QStringLiteral(CORVEXA_PKGUTIL),
+                 QStringLiteral("--pkg-info-plist")});
+    xargs.write(ids.join(u'\n').toUtf8());
+    xargs.closeWriteChannel();
+    xargs.waitForFinished(-1);
+    return timer.nsecsElapsed() / 1e9;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -75,7 +93,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     const auto ids = makeReceipts(dataHome.path());
-    const int cores = QThread::idealThreadCount();
+    const int cores = argc > 2 ? std::atoi(argv[2]) : QThread::idealThreadCount();
 
     QList<double> sequential, sideBySide, ratios;
     bool agree = true;
@@ -85,7 +103,7 @@ int main(int argc, char* argv[]) {
         sequential << timedPass(ids, 1, &one, &ownCpu, &toolCpu);
         std::printf("one at a time %.3f s (cpu: ours %.2f s, tool %.2f s)", sequential.last(),
                     ownCpu, toolCpu);
-        sideBySide << timedPass(ids, 0, &many, &ownCpu, &toolCpu);
+        sideBySide << timedPass(ids, cores, &many, &ownCpu, &toolCpu);
         std::printf(", %d at a time %.3f s (cpu: ours %.2f s, tool %.2f s)\n", cores,
                     sideBySide.last(), ownCpu, toolCpu);
         ratios << sideBySide.last() / sequential.last();
@@ -96,5 +114,14 @@ int main(int argc, char* argv[]) {
                 kProducts, pairs, median(sequential), median(sideBySide), cores, median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()), agree ? "agree" : "DIFFER");
+    QList<double> xargsOne, xargsMany;
+    for (int pair = 0; pair < pairs; ++pair) {
+        xargsOne << xargsSeconds(ids, 1);
+        xargsMany << xargsSeconds(ids, cores);
+    }
+    std::printf("the same runs by xargs, median of %d pairs: %.3f s with -P 1, %.3f s with -P %d, "
+                "ratio %.2fx\n",
+                pairs, median(xargsOne), median(xargsMany), cores,
+                median(xargsMany) / median(xargsOne));
     return agree ? 0 : 1;
 }
