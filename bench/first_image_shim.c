@@ -12,7 +12,21 @@
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
+
+// The few X client library types this needs, as the library declares them (its development
+// headers need not be installed).
+typedef struct xcb_connection_t xcb_connection_t;
+typedef uint32_t xcb_window_t;
+typedef uint32_t xcb_drawable_t;
+typedef uint32_t xcb_gcontext_t;
+typedef uint32_t xcb_visualid_t;
+typedef struct {
+    unsigned int sequence;
+} xcb_void_cookie_t;
+typedef struct {
+    unsigned int sequence;
+} xcb_get_input_focus_cookie_t;
+typedef struct xcb_generic_error_t xcb_generic_error_t;
 
 enum { kMaximumWindows = 256 };
 
@@ -58,7 +72,11 @@ static long peakKilobytes(void) {
 
 // The image request went out: wait until the server has handled it, report and end.
 static void reportAndExit(xcb_connection_t* connection, unsigned width, unsigned height) {
-    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), NULL));
+    typedef xcb_get_input_focus_cookie_t (*Request)(xcb_connection_t*);
+    typedef void* (*Reply)(xcb_connection_t*, xcb_get_input_focus_cookie_t, xcb_generic_error_t**);
+    const Request request = (Request)real("xcb_get_input_focus", "libxcb.so.1");
+    const Reply reply = (Reply)real("xcb_get_input_focus_reply", "libxcb.so.1");
+    free(reply(connection, request(connection), NULL));
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     const char* path = getenv("CORVEXA_FIRST_IMAGE_REPORT");
@@ -116,7 +134,7 @@ xcb_void_cookie_t xcb_copy_area(xcb_connection_t* c, xcb_drawable_t src_drawable
     return cookie;
 }
 
-// From the MIT-SHM extension's library, whose headers need not be installed.
+// From the MIT-SHM extension's library.
 xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable, xcb_gcontext_t gc,
                                     uint16_t total_width, uint16_t total_height, uint16_t src_x,
                                     uint16_t src_y, uint16_t src_width, uint16_t src_height,
