@@ -16,6 +16,7 @@ private Q_SLOTS:
     void writesSixScreensIntoANewDirectory();
     void reusesADirectoryAndReplacesItsFiles();
     void failsOnARegularFileWithoutWriting();
+    void failsWithTheShotThatCouldNotBeSaved();
 };
 
 namespace {
@@ -58,6 +59,20 @@ void PreviewRendererTest::failsOnARegularFileWithoutWriting() {
     plain.close();
     QVERIFY_THROWS_EXCEPTION(FileSystemError, CorvexaPreviewRenderer::render(file));
     QCOMPARE(QDir(scratch.path()).entryList(QDir::Files), QStringList({"plain"}));
+}
+
+void PreviewRendererTest::failsWithTheShotThatCouldNotBeSaved() {
+    QTemporaryDir target;
+    // A folder where a shot should go: that shot cannot be saved, the ones before it are.
+    QVERIFY(QDir(target.path()).mkdir("Settings.png"));
+    QString error;
+    try {
+        CorvexaPreviewRenderer::render(target.path());
+    } catch (const FileSystemError& failure) {
+        error = failure.description();
+    }
+    QCOMPARE(error, QStringLiteral("The file \u201cSettings.png\u201d could not be saved."));
+    QCOMPARE(QImage(QDir(target.path()).filePath("Overview.png")).size(), QSize(1440, 930));
 }
 
 QTEST_MAIN(PreviewRendererTest)

@@ -3,6 +3,7 @@
 #include "TaskProbe.h"
 #include "TestCertificates.h"
 #include "core/DescribedError.h"
+#include "website/InstallerDigest.h"
 #include "website/InstallersFolder.h"
 #include "website/WebsiteDownload.h"
 #include "website/XeloWebsiteError.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace std::chrono_literals;
 using Delivery = FakeInstallerFiles::Delivery;
@@ -70,6 +73,7 @@ private Q_SLOTS:
     void callerResumedExactlyOnce();
     void twoDownloadsLeaveTwoFiles();
     void existingFileIsNeverReplaced();
+    void writeErrorFailsTheTransfer();
 
 private:
     std::shared_ptr<WebsiteDownload> transfer(qint64 expectedBytes,
@@ -139,6 +143,8 @@ void InstallerDownloadTest::sizeGuardStopsTheTransfer_data() {
         << 3'000'001LL << 3'000'001LL << Delivery::oneByteShort << true;
     QTest::newRow("one byte more than expected")
         << 3'000'001LL << 3'000'001LL << Delivery::oneByteLong << false;
+    QTest::newRow("whole hash blocks, each used twice")
+        << 8LL * 1024 * 1024 << 8LL * 1024 * 1024 << Delivery::exact << true;
     QTest::newRow("far more than expected")
         << 64LL * 1024 * 1024 << 1'000'000LL << Delivery::exact << false;
 }
@@ -163,6 +169,7 @@ void InstallerDownloadTest::sizeGuardStopsTheTransfer() {
         QCOMPARE(fileBytes(download->destination()), FakeInstallerFiles::generated(0, sent));
         QCOMPARE(reports.last() == 1.0, sent == expectedBytes);
         QCOMPARE(folderEntries().size(), 1);
+        QCOMPARE(download->sha256(), InstallerDigest::ofFile(download->destination()));
     } else {
         QVERIFY(isIntegrity(probe.error()));
         QVERIFY(download->bytesReceived() <= expectedBytes);
@@ -313,6 +320,7 @@ void InstallerDownloadTest::pauseStopsTheServerAndResumeCompletes() {
     QVERIFY2(!probe.failed(), qPrintable(probe.errorText()));
     QCOMPARE(QFileInfo(download->destination()).size(), size);
     QCOMPARE(fileBytes(download->destination()), FakeInstallerFiles::generated(0, size));
+    QCOMPARE(download->sha256(), InstallerDigest::ofFile(download->destination()));
 }
 
 void InstallerDownloadTest::pauseBeforeStartHoldsTheRequest() {
@@ -399,6 +407,28 @@ void InstallerDownloadTest::existingFileIsNeverReplaced() {
     download->discardFile();
     QCOMPARE(fileBytes(download->destination()), QByteArray("kept"));
     QCOMPARE(folderEntries().size(), 1);
+}
+
+void InstallerDownloadTest::writeErrorFailsTheTransfer() {
+    constexpr qint64 size = 8 * 1024 * 1024;
+    m_files->addGenerated(QStringLiteral("file"), size);
+    auto download = transfer(size);
+    // Files of this process may not grow past 2 MiB meanwhile: the write fails halfway.
+    rlimit previous{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &previous) == 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 2 * 1024 * 1024;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    const auto probe = start(download, FakeInstallerFiles::path(QStringLiteral("file")));
+    QTRY_VERIFY_WITH_TIMEOUT(probe.finished(), kWait);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(failedWith<FileSystemError>(probe));
+    QVERIFY(!probe.errorText().isEmpty());
+    QVERIFY(!download->hasPlacedFile());
+    QCOMPARE(folderEntries(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(InstallerDownloadTest)

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+using namespace std::chrono_literals;
+
 namespace {
 QByteArray json(const QJsonObject& object) {
     return QJsonDocument(object).toJson();
@@ -57,6 +59,45 @@ QString writeFakeTool(const QString& folder, const QString& log) {
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
+
+// Wraps the fake tool: notes "+" when a run starts and "-" when it ends, takes a while for ids
+// with "slow" in them and never ends for "com.hung." ones.
+QString writeCountingTool(const QString& folder, const QString& tool, const QString& log) {
+    const auto path = folder + QStringLiteral("/pkgutil-counting");
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "echo + >> '%1'\n"
+                                "case \"$2\" in\n"
+                                "  com.hung.*) exec sleep 60 ;;\n"
+                                "  *slow*) sleep 0.3 ;;\n"
+                                "  *) sleep 0.05 ;;\n"
+                                "esac\n"
+                                "'%2' \"$@\"\n"
+                                "status=$?\n"
+                                "echo - >> '%1'\n"
+                                "exit $status\n")
+                     .arg(log, tool)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// The most runs under way at once, from a log of "+" and "-" lines.
+int mostAtOnce(const QString& log) {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int running = 0;
+    int most = 0;
+    for (const auto& line : file.readAll().split('\n')) {
+        running += line == "+" ? 1 : line == "-" ? -1 : 0;
+        most = std::max(most, running);
+    }
+    return most;
+}
 } // namespace
 
 // The snapshot as the website sends it, and what the program makes of it.
@@ -77,6 +118,8 @@ private Q_SLOTS:
     void receiptToolAnswersDecideTheInstalledVersion_data();
     void receiptToolAnswersDecideTheInstalledVersion();
     void bundledReceiptToolReadsTheReceiptsFolder();
+    void receiptsSideBySideKeepOrderAndBound_data();
+    void receiptsSideBySideKeepOrderAndBound();
     void fetchedSnapshotKeepsOrderAndInstalledVersions();
 
 private:
@@ -268,6 +311,34 @@ void WebsiteSnapshotTest::bundledReceiptToolReadsTheReceiptsFolder() {
     qputenv("XDG_DATA_HOME", previous);
     QCOMPARE(found.value(), std::optional<QString>(QStringLiteral("3.0.1 <&>")));
     QCOMPARE(missing.value(), std::nullopt);
+}
+
+void WebsiteSnapshotTest::receiptsSideBySideKeepOrderAndBound_data() {
+    QTest::addColumn<int>("concurrency");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("three at a time") << 3;
+    QTest::newRow("more lanes than ids") << 64;
+}
+
+void WebsiteSnapshotTest::receiptsSideBySideKeepOrderAndBound() {
+    QFETCH(int, concurrency);
+    const auto log = m_folder.filePath(QStringLiteral("runs-%1.log").arg(concurrency));
+    const auto tool = writeCountingTool(m_folder.path(), m_tool, log);
+    // Slow ones first, so that later ids finish before earlier ones; the hung one starts last.
+    const QStringList ids{"com.ok.slow1",  "com.missing.slow2", "com.ok.a",
+                          "com.failing.b", "not allowed",       "com.garbage.c",
+                          "com.number.d",  "com.ok.e",          "com.hung.f"};
+    const QList<std::optional<QString>> expected{"1.4.2",      std::nullopt, "1.4.2",
+                                                 std::nullopt, std::nullopt, std::nullopt,
+                                                 std::nullopt, "1.4.2",      std::nullopt};
+    TaskProbe<QList<std::optional<QString>>> probe(
+        [&] { return PackageReceipts::installedVersions(ids, tool, {}, concurrency, 1500ms); });
+    QTRY_VERIFY_WITH_TIMEOUT(probe.finished(), 20'000);
+    QVERIFY2(!probe.failed(), qPrintable(probe.errorText()));
+    QCOMPARE(probe.value(), expected);
+    QVERIFY(mostAtOnce(log) <= concurrency);
+    if (concurrency > 1)
+        QVERIFY2(mostAtOnce(log) > 1, "the runs never overlapped");
 }
 
 void WebsiteSnapshotTest::fetchedSnapshotKeepsOrderAndInstalledVersions() {

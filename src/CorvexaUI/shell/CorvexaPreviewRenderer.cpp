@@ -12,7 +12,10 @@
 #include <QImage>
 #include <QSaveFile>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 using namespace std::chrono_literals;
@@ -39,15 +42,17 @@ void createDirectory(const QString& directory) {
         QStringLiteral("The folder \u201c%1\u201d could not be created.").arg(directory));
 }
 
-void writePng(const QImage& image, const QString& path) {
+// Encodes and writes one shot; the error text, or none. Runs on a worker thread.
+QString writePng(const QImage& image, const QString& path) {
     QSaveFile file(path);
     if (image.isNull() || !file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") ||
         !file.commit())
-        throw FileSystemError(QStringLiteral("The file \u201c%1\u201d could not be saved.")
-                                  .arg(QFileInfo(path).fileName()));
+        return QStringLiteral("The file \u201c%1\u201d could not be saved.")
+            .arg(QFileInfo(path).fileName());
+    return {};
 }
 
-void renderShot(const Shot& shot, const QString& directory) {
+QImage renderShot(const Shot& shot) {
     auto service = std::make_shared<DemoCorvexaService>(CorvexaProduct::demoProducts());
     auto store = std::make_unique<CorvexaStore>(service, shot.signedIn, UserDefaults::standard());
     store->setPage(shot.page);
@@ -60,15 +65,39 @@ void renderShot(const Shot& shot, const QString& directory) {
     QTimer::singleShot(kSettleTime, &settle, &QEventLoop::quit);
     settle.exec();
 
-    const QImage image = view.grab().toImage();
+    QImage image = view.grab().toImage();
     view.hide();
-    writePng(image,
-             QDir(directory).filePath(QString::fromLatin1(shot.fileName) + QStringLiteral(".png")));
+    return image;
+}
+
+// The first failure in shot order, once every write has ended.
+void throwFirstFailure(std::vector<QFuture<QString>>& writes) {
+    QString failure;
+    for (auto& write : writes)
+        if (const auto error = write.result(); failure.isEmpty() && !error.isEmpty())
+            failure = error;
+    if (!failure.isEmpty())
+        throw FileSystemError(failure);
+}
+
+bool anyFailed(const std::vector<QFuture<QString>>& writes) {
+    return std::any_of(writes.begin(), writes.end(), [](const QFuture<QString>& write) {
+        return write.isFinished() && !write.result().isEmpty();
+    });
 }
 } // namespace
 
 void CorvexaPreviewRenderer::render(const QString& directory) {
     createDirectory(directory);
-    for (const auto& shot : kShots)
-        renderShot(shot, directory);
+    // Each shot is encoded on a worker thread while the next one settles; no shot is started
+    // once a write has failed.
+    std::vector<QFuture<QString>> writes;
+    for (const auto& shot : kShots) {
+        if (anyFailed(writes))
+            break;
+        const auto path =
+            QDir(directory).filePath(QString::fromLatin1(shot.fileName) + QStringLiteral(".png"));
+        writes.push_back(QtConcurrent::run(writePng, renderShot(shot), path));
+    }
+    throwFirstFailure(writes);
 }

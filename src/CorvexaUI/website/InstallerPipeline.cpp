@@ -66,8 +66,10 @@ QCoro::Task<QString> InstallerPipeline::verify(std::shared_ptr<WebsiteDownload> 
     if (!file.exists())
         throw FileSystemError(QStringLiteral("The file \u201c%1\u201d couldn\u2019t be opened.")
                                   .arg(file.fileName()));
-    requireIntegrity(file.size() == manifest.bytes);
-    co_await proveDigestAndTrust(transfer->destination(), manifest.sha256, token);
+    // Size and digest of the bytes as they were written: the file is not read a second time.
+    requireIntegrity(transfer->bytesReceived() == manifest.bytes);
+    requireIntegrity(transfer->sha256() == manifest.sha256);
+    co_await proveTrust(transfer->destination(), token);
     co_return transfer->destination();
 }
 
@@ -80,6 +82,10 @@ QCoro::Task<void> InstallerPipeline::proveDigestAndTrust(QString filePath, QStri
                                                          CancelToken token) const {
     const auto digest = co_await InstallerDigest::compute(filePath, token);
     requireIntegrity(digest == sha256);
+    co_await proveTrust(std::move(filePath), token);
+}
+
+QCoro::Task<void> InstallerPipeline::proveTrust(QString filePath, CancelToken token) const {
     co_await m_assessment.check(filePath, token);
     token.throwIfCancelled();
 }

@@ -51,6 +51,7 @@ private:
                                 CancelToken token) const;
     QCoro::Task<void> proveDigestAndTrust(QString filePath, QString sha256,
                                           CancelToken token) const;
+    QCoro::Task<void> proveTrust(QString filePath, CancelToken token) const;
 
     XeloWebsiteConfiguration m_configuration;
     QPointer<QNetworkAccessManager> m_network;

@@ -71,7 +71,6 @@ WebsiteDownload::WebsiteDownload(XeloWebsiteConfiguration configuration, qint64 
         m_ownNetwork = std::make_unique<QNetworkAccessManager>();
         m_network = m_ownNetwork.get();
     }
-    m_chunk.resize(kReadBufferSize);
     m_idleTimer.setSingleShot(true);
     m_resourceTimer.setSingleShot(true);
     connect(&m_idleTimer, &QTimer::timeout, this, [this] { abortWith(timedOut()); });
@@ -85,6 +84,7 @@ WebsiteDownload::WebsiteDownload(XeloWebsiteConfiguration configuration, qint64 
 
 WebsiteDownload::~WebsiteDownload() {
     m_stage = Stage::ended;
+    m_digest.reset();
     detachReply();
     removePartialFile();
 }
@@ -127,7 +127,7 @@ void WebsiteDownload::cancel() {
     m_cancelled = true;
     if (m_stage == Stage::waitingToSend)
         fail(std::make_exception_ptr(CancellationError()));
-    else if (m_stage == Stage::running)
+    else if (m_stage == Stage::running || m_stage == Stage::finishing)
         abortWith(std::make_exception_ptr(CancellationError()));
 }
 
@@ -229,21 +229,31 @@ void WebsiteDownload::resumeReading() {
 }
 
 void WebsiteDownload::drain() {
-    while (m_stage == Stage::running && m_reply && !m_paused && m_partial.isOpen()) {
+    while (m_stage == Stage::running && m_reply && !m_paused && !m_waitingForDigest &&
+           m_partial.isOpen()) {
         const auto available = m_reply->bytesAvailable();
         if (available <= 0)
             return;
-        const auto count = m_reply->read(m_chunk.data(), std::min(available, kReadBufferSize));
+        // Read straight into the hash's block; the file gets the same bytes from there.
+        const auto space = m_digest->space();
+        if (space.empty()) {
+            // Too far ahead of the hash: stop reading (the server then stops) until it catches up.
+            m_waitingForDigest = true;
+            return;
+        }
+        const auto count = m_reply->read(
+            space.data(), std::min({available, kReadBufferSize, qint64(space.size())}));
         if (count <= 0)
             return;
         if (count > m_expectedBytes - m_received) {
             abortWith(integrity());
             return;
         }
-        if (m_partial.write(m_chunk.constData(), count) != count) {
+        if (m_partial.write(space.data(), count) != count) {
             abortWith(std::make_exception_ptr(FileSystemError(m_partial.errorString())));
             return;
         }
+        m_digest->commit(count);
         m_received += count;
         m_idleTimer.start(m_timeouts.idle);
         if (m_progress)
@@ -255,8 +265,13 @@ void WebsiteDownload::drain() {
 bool WebsiteDownload::openPartialFile() {
     m_partial.setFileName(partialPathFor(m_destination));
     if (m_partial.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        m_digest = std::make_unique<StreamingDigest>(this, [this] {
+            m_waitingForDigest = false;
+            resumeReading();
+        });
         return true;
+    }
     m_fileError = QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved.")
                       .arg(QFileInfo(m_destination).fileName());
     // Whatever is there was not made by us and stays.
@@ -265,29 +280,47 @@ bool WebsiteDownload::openPartialFile() {
 }
 
 void WebsiteDownload::completeFile() {
+    m_finishPending = false;
     drain();
     if (m_stage != Stage::running || !m_reply)
         return;
+    // Reading stopped early (paused from a progress report, or waiting for the hash): the rest
+    // is taken when reading resumes.
+    if (m_reply->bytesAvailable() > 0) {
+        m_finishPending = true;
+        return;
+    }
     auto response = responseOf(*m_reply);
     detachReply();
-    const auto name = QFileInfo(m_destination).fileName();
+    m_idleTimer.stop();
     if (!m_partial.flush()) {
-        fail(std::make_exception_ptr(FileSystemError(
-            QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved.").arg(name))));
+        fail(std::make_exception_ptr(
+            FileSystemError(QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved.")
+                                .arg(QFileInfo(m_destination).fileName()))));
         return;
     }
     m_partial.close();
+    m_stage = Stage::finishing;
+    m_digest->finish([this, response = std::move(response)](const QString& sha256) {
+        placeFile(response, sha256);
+    });
+}
+
+void WebsiteDownload::placeFile(const Response& response, const QString& sha256) {
+    if (m_stage != Stage::finishing)
+        return;
     // QFile::rename never replaces an existing file, so a name clash fails instead.
     if (!QFile::rename(m_partial.fileName(), m_destination)) {
         fail(std::make_exception_ptr(FileSystemError(
             QStringLiteral("\u201c%1\u201d couldn\u2019t be moved because an item with the same "
                            "name already exists.")
-                .arg(name))));
+                .arg(QFileInfo(m_destination).fileName()))));
         return;
     }
     m_partial.setFileName(QString());
     m_placedFile = true;
-    succeed(std::move(response));
+    m_sha256 = sha256;
+    succeed(response);
 }
 
 void WebsiteDownload::abortWith(std::exception_ptr error) {
@@ -338,6 +371,7 @@ void WebsiteDownload::succeed(Response response) {
 
 void WebsiteDownload::end() {
     m_stage = Stage::ended;
+    m_digest.reset();
     m_idleTimer.stop();
     m_resourceTimer.stop();
     detachReply();

@@ -2,6 +2,7 @@
 
 #include "core/Cancellation.h"
 #include "core/Completion.h"
+#include "website/StreamingDigest.h"
 #include "website/XeloWebsiteConfiguration.h"
 
 #include <QCoro/QCoroTask>
@@ -30,9 +31,10 @@ struct WebsiteDownloadTimeouts {
 
 // Carries one installer file from the website into a local file. The body streams into a
 // hidden partial file beside the destination and is moved there only once complete, never over
-// an existing file. It reports progress, stops as soon as more bytes arrive than announced,
-// follows redirects only within the website's origin, can be paused (it stops reading, so the
-// server stops sending), resumed and cancelled, and ends its one `start()` exactly once.
+// an existing file. The bytes are hashed (SHA-256) as they are written, so the file needs no
+// second reading to be verified. It reports progress, stops as soon as more bytes arrive than
+// announced, follows redirects only within the website's origin, can be paused (it stops reading,
+// so the server stops sending), resumed and cancelled, and ends its one `start()` exactly once.
 //
 // Made with create() and shared: whoever keeps the running transfer (to pause or cancel it)
 // can tell it apart from a newer one by pointer identity.
@@ -83,12 +85,16 @@ public:
     [[nodiscard]] bool isPaused() const { return m_paused; }
     [[nodiscard]] bool isCancelled() const { return m_cancelled; }
     [[nodiscard]] bool hasPlacedFile() const { return m_placedFile; }
+    // Bytes written into the file (and hashed) so far.
     [[nodiscard]] qint64 bytesReceived() const { return m_received; }
+    // SHA-256 of the bytes written, as 64 lower-case hexadecimal digits, once the file is placed.
+    [[nodiscard]] const QString& sha256() const { return m_sha256; }
     [[nodiscard]] qint64 expectedBytes() const { return m_expectedBytes; }
     [[nodiscard]] const QString& destination() const { return m_destination; }
 
 private:
-    enum class Stage { created, waitingToSend, running, ended };
+    // `finishing`: the body is in the file, its hash is being completed.
+    enum class Stage { created, waitingToSend, running, finishing, ended };
 
     WebsiteDownload(XeloWebsiteConfiguration configuration, qint64 expectedBytes,
                     QString destination, Progress progress, QNetworkAccessManager* network,
@@ -104,6 +110,7 @@ private:
     void drain();
     [[nodiscard]] bool openPartialFile();
     void completeFile();
+    void placeFile(const Response& response, const QString& sha256);
     void abortWith(std::exception_ptr error);
     void answerWithoutBody();
     void detachReply();
@@ -132,7 +139,9 @@ private:
     bool m_placedFile = false;
     qint64 m_received = 0;
     QFile m_partial;
-    QByteArray m_chunk;
+    std::unique_ptr<StreamingDigest> m_digest;
+    bool m_waitingForDigest = false;
+    QString m_sha256;
     QTimer m_idleTimer;
     QTimer m_resourceTimer;
     Completion<Response> m_done;

@@ -206,12 +206,13 @@ QCoro::Task<CorvexaSnapshot> XeloWordPressService::fetchSnapshot(CancelToken tok
     const auto answer = WebsiteSnapshot::decoded(body);
     CorvexaSnapshot snapshot{
         {answer.account.name, answer.account.email}, {}, QList<XeloNewsArticle>()};
-    for (const auto& product : answer.products) {
-        auto installed =
-            co_await PackageReceipts::installedVersion(product.receiptId, m_tools.pkgutil);
-        token.throwIfCancelled();
-        snapshot.products.append(product.mapped(std::move(installed)));
-    }
+    QStringList receiptIDs;
+    for (const auto& product : answer.products)
+        receiptIDs.append(product.receiptId);
+    const auto installed =
+        co_await PackageReceipts::installedVersions(receiptIDs, m_tools.pkgutil, token);
+    for (qsizetype index = 0; index < answer.products.size(); ++index)
+        snapshot.products.append(answer.products[index].mapped(installed[index]));
     for (const auto& news : answer.news)
         snapshot.news->append(news.mapped(m_configuration));
     co_return snapshot;
