@@ -1,7 +1,6 @@
 #include "pages/NewsPage.h"
+#include "pages/PageHeader.h"
 
-#include "design/PageAccountActions.h"
-#include "design/SectionHeader.h"
 #include "design/VeskEmptyState.h"
 #include "pages/NewsPageModel.h"
 #include "pages/NewsSideColumn.h"
@@ -21,7 +20,8 @@ NewsPage::NewsPage(CorvexaStore& store, QWidget* parent)
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(int(pageSpacing));
-    stack->addWidget(header());
+    stack->addWidget(
+        pageHeader(m_store, tr("From the lab"), tr("New sounds. Fresh ideas."), headerSpacing));
     m_emptyState =
         new VeskEmptyState(tr("Fresh ideas are on their way"), QStringLiteral("newspaper"),
                            tr("Published stories from Quandrel will appear here."));
@@ -34,18 +34,6 @@ NewsPage::NewsPage(CorvexaStore& store, QWidget* parent)
     QObject::connect(&m_store, &CorvexaStore::newsChanged, this, &NewsPage::refresh);
     QObject::connect(&m_store, &CorvexaStore::productsChanged, this, &NewsPage::refresh);
     refresh();
-}
-
-QWidget* NewsPage::header() {
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(int(headerSpacing));
-    row->addWidget(new SectionHeader(tr("From the lab"), tr("New sounds. Fresh ideas.")), 0,
-                   Qt::AlignTop);
-    row->addStretch(1);
-    row->addWidget(new PageAccountActions(m_store), 0, Qt::AlignTop);
-    return header;
 }
 
 QWidget* NewsPage::makeStoriesArea() {

@@ -45,7 +45,6 @@ private:
         bool operator==(const StoryKey&) const = default;
     };
 
-    [[nodiscard]] QWidget* header();
     [[nodiscard]] QWidget* makeStoriesArea();
     void refresh();
     void rebuildStories(const std::optional<XeloNewsArticle>& featured,

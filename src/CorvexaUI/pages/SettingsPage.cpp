@@ -1,10 +1,9 @@
 #include "pages/SettingsPage.h"
+#include "pages/PageHeader.h"
 
 #include "design/Avatar.h"
 #include "design/FineDivider.h"
-#include "design/PageAccountActions.h"
 #include "design/PlainButton.h"
-#include "design/SectionHeader.h"
 #include "design/SpectrumToggle.h"
 #include "design/StudioCard.h"
 #include "design/VeskButton.h"
@@ -98,7 +97,8 @@ SettingsPage::SettingsPage(CorvexaStore& store, SettingsTab tab, QWidget* parent
     , m_store(store)
     , m_tab(tab) {
     auto* stack = column(this, pageSpacing);
-    stack->addWidget(header());
+    stack->addWidget(
+        pageHeader(m_store, tr("Settings"), tr("Make Corvexa work your way."), headerSpacing));
 
     auto* tabRow = new QHBoxLayout;
     tabRow->setSpacing(int(tabRowSpacing));
@@ -139,18 +139,6 @@ QString SettingsPage::title(SettingsTab tab) {
 
 PlainButton* SettingsPage::tabButton(SettingsTab tab) const {
     return static_cast<PlainButton*>(m_tabs->button(int(tab)));
-}
-
-QWidget* SettingsPage::header() {
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(int(headerSpacing));
-    row->addWidget(new SectionHeader(tr("Settings"), tr("Make Corvexa work your way.")), 0,
-                   Qt::AlignTop);
-    row->addStretch(1);
-    row->addWidget(new PageAccountActions(m_store), 0, Qt::AlignTop);
-    return header;
 }
 
 QWidget* SettingsPage::tabList() {

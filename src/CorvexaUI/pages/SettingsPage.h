@@ -32,7 +32,6 @@ public:
     [[nodiscard]] static QString title(SettingsTab tab);
 
 private:
-    [[nodiscard]] QWidget* header();
     [[nodiscard]] QWidget* tabList();
     void setTab(SettingsTab tab);
     [[nodiscard]] QWidget* preferences();

@@ -1,14 +1,13 @@
 #include "pages/UpdatesPage.h"
 
 #include "design/FineDivider.h"
-#include "design/PageAccountActions.h"
-#include "design/SectionHeader.h"
 #include "design/SpectrumToggle.h"
 #include "design/VeskEmptyState.h"
 #include "design/VeskSymbolView.h"
 #include "design/VeskTypography.h"
 #include "pages/InstallationCard.h"
 #include "pages/InstallationCardModel.h"
+#include "pages/PageHeader.h"
 #include "pages/QueueRow.h"
 #include "pages/UpdatesPieces.h"
 #include "pages/UpdatesSideCards.h"
@@ -34,7 +33,8 @@ UpdatesPage::UpdatesPage(CorvexaStore& store, QWidget* parent)
     , m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(int(spacing));
-    m_column->addWidget(makeHeader());
+    m_column->addWidget(
+        pageHeader(m_store, tr("Updates"), tr("Fresh tools. Zero interruptions."), headerSpacing));
     m_empty =
         new VeskEmptyState(tr("Your studio is up to date"), QStringLiteral("checkmark.icloud"),
                            tr("Purchased products and available installers will appear "
@@ -55,17 +55,6 @@ UpdatesPage::UpdatesPage(CorvexaStore& store, QWidget* parent)
 
 bool UpdatesPage::showsEmptyState() const {
     return !m_empty->isHidden();
-}
-
-QWidget* UpdatesPage::makeHeader() {
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new SectionHeader(tr("Updates"), tr("Fresh tools. Zero interruptions.")), 0,
-                   Qt::AlignTop);
-    row->addStretch(1);
-    row->addWidget(new PageAccountActions(m_store), 0, Qt::AlignTop);
-    return header;
 }
 
 QWidget* UpdatesPage::makeContent() {

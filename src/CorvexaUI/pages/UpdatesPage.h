@@ -38,7 +38,6 @@ public:
     [[nodiscard]] bool showsEmptyState() const;
 
 private:
-    QWidget* makeHeader();
     QWidget* makeContent();
     QWidget* makeDownloadLine();
     void refresh();

@@ -174,6 +174,8 @@ inline constexpr double arrowSize = 12;
 } // namespace QueueRowStyle
 
 namespace UpdatesPageStyle {
+// The header row's default spacing.
+inline constexpr double headerSpacing = 8;
 inline constexpr double spacing = 24;
 inline constexpr double columnSpacing = 18;
 inline constexpr double leftSpacing = 14;
