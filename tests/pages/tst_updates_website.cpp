@@ -1,19 +1,11 @@
-#include "FakeWebsite.h"
-#include "FetchingBrowser.h"
-#include "MemoryCredentialStore.h"
-#include "ScriptedTool.h"
-#include "StoreHarness.h"
-#include "TestCertificates.h"
+#include "WebsiteStoreRig.h"
 #include "design/VeskButton.h"
 #include "pages/InstallationCard.h"
 #include "pages/UpdatesPage.h"
 #include "pages/UpdatesPieces.h"
 #include "website/XeloWebsiteError.h"
-#include "website/XeloWordPressService.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -21,8 +13,7 @@ using Delivery = FakeInstallerFiles::Delivery;
 using Phase = XeloInstallPhase;
 
 namespace {
-const auto kProduct = QStringLiteral("magnatrel");
-const auto kReceipt = QStringLiteral("com.quandrel.pkg.magnatrel");
+const auto kProduct = WebsiteStoreRig::product;
 constexpr int kWait = 30'000;
 } // namespace
 
@@ -39,36 +30,21 @@ private Q_SLOTS:
     void failedVerificationShowsItsTextAndRetries();
 
 private:
-    void publish(Delivery delivery);
-    void writeReceipt(const QString& version);
     void press(const QString& title);
     [[nodiscard]] InstallationCard& card() const { return *m_page->installationCard(); }
     [[nodiscard]] QStringList buttonTitles() const;
 
-    QTemporaryDir m_home;
-    std::unique_ptr<FakeWebsite> m_website;
-    std::unique_ptr<ScriptedTool> m_spctl;
-    std::shared_ptr<XeloWordPressService> m_service;
-    std::unique_ptr<StoreHarness> m_harness;
+    WebsiteStoreRig m_rig;
     std::unique_ptr<UpdatesPage> m_page;
 };
 
 void UpdatesWebsiteTest::initTestCase() {
-    qputenv("HOME", m_home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
-    trustTestCertificateAuthority();
+    m_rig.prepareHome();
 }
 
 void UpdatesWebsiteTest::init() {
-    m_website = std::make_unique<FakeWebsite>();
-    m_spctl = std::make_unique<ScriptedTool>();
-    writeReceipt(QStringLiteral("2.0.0"));
-    m_service = std::make_shared<XeloWordPressService>(
-        m_website->configuration(), std::make_shared<FetchingBrowser>(),
-        std::make_shared<MemoryCredentialStore>(), nullptr,
-        XeloWordPressService::Tools{QStringLiteral(CORVEXA_PKGUTIL), m_spctl->path()});
-    m_harness = std::make_unique<StoreHarness>(m_service, false);
-    auto& store = *m_harness->store;
+    m_rig.start(QStringLiteral(CORVEXA_PKGUTIL));
+    auto& store = *m_rig.harness->store;
     store.connect();
     QTRY_VERIFY_WITH_TIMEOUT(store.isSignedIn(), kWait);
     store.prepareUpdate(store.products()[0]);
@@ -80,30 +56,7 @@ void UpdatesWebsiteTest::init() {
 
 void UpdatesWebsiteTest::cleanup() {
     m_page.reset();
-    m_harness.reset();
-    m_service.reset();
-    m_website.reset();
-    QDir(m_home.path() + QStringLiteral("/data")).removeRecursively();
-}
-
-void UpdatesWebsiteTest::publish(Delivery delivery) {
-    const QByteArray content(512 * 1024, 'i');
-    auto& files = m_website->files();
-    files.add(QStringLiteral("a.pkg"), content);
-    files.setThrottle(32 * 1024, 2ms);
-    m_website->setManifest(
-        kProduct,
-        FakeWebsite::manifestFor(
-            kProduct, QStringLiteral("2.1.0"), QStringLiteral("Magnatrel.pkg"), content,
-            m_website->fileAddress(FakeInstallerFiles::path(QStringLiteral("a.pkg"), delivery))));
-}
-
-void UpdatesWebsiteTest::writeReceipt(const QString& version) {
-    const QDir receipts(m_home.path() + QStringLiteral("/data/Quandrel/Corvexa/Receipts"));
-    QVERIFY(receipts.mkpath(QStringLiteral(".")));
-    QFile file(receipts.filePath(kReceipt + QStringLiteral(".receipt")));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(version.toUtf8() + '\n');
+    m_rig.stop();
 }
 
 QStringList UpdatesWebsiteTest::buttonTitles() const {
@@ -124,8 +77,8 @@ void UpdatesWebsiteTest::press(const QString& title) {
 }
 
 void UpdatesWebsiteTest::roadFromDownloadToInstalled() {
-    auto& store = *m_harness->store;
-    publish(Delivery::throttled);
+    auto& store = *m_rig.harness->store;
+    m_rig.publish(Delivery::throttled);
     QStringList statuses;
     QObject::connect(&store, &CorvexaStore::downloadProgressChanged, this, [&] {
         if (store.installPhase() == Phase::downloading())
@@ -156,7 +109,7 @@ void UpdatesWebsiteTest::roadFromDownloadToInstalled() {
         kWait);
     QCOMPARE(store.installPhase(), Phase::handedOff());
 
-    writeReceipt(QStringLiteral("2.1.0"));
+    m_rig.writeReceipt(QStringLiteral("2.1.0"));
     press(QStringLiteral("Check installation"));
     QTRY_COMPARE_WITH_TIMEOUT(store.installPhase(), Phase::complete(), kWait);
     QCOMPARE(card().model().title, QStringLiteral("Installation complete"));
@@ -167,8 +120,8 @@ void UpdatesWebsiteTest::roadFromDownloadToInstalled() {
 }
 
 void UpdatesWebsiteTest::failedVerificationShowsItsTextAndRetries() {
-    auto& store = *m_harness->store;
-    publish(Delivery::oneByteShort);
+    auto& store = *m_rig.harness->store;
+    m_rig.publish(Delivery::oneByteShort);
     press(QStringLiteral("Download installer"));
     const QString error = XeloWebsiteError(XeloWebsiteError::Case::integrity).description();
     QTRY_COMPARE_WITH_TIMEOUT(store.installPhase(), Phase::failed(error), kWait);
@@ -176,7 +129,7 @@ void UpdatesWebsiteTest::failedVerificationShowsItsTextAndRetries() {
     QCOMPARE(card().model().description, error);
     QCOMPARE(buttonTitles(), (QStringList{"Download installer", "Install later"}));
 
-    publish(Delivery::exact);
+    m_rig.publish(Delivery::exact);
     press(QStringLiteral("Download installer"));
     QCOMPARE(store.installPhase(), Phase::downloading());
     QTRY_COMPARE_WITH_TIMEOUT(store.installPhase(), Phase::ready(), kWait);

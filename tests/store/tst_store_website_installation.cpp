@@ -1,16 +1,8 @@
-#include "FakeWebsite.h"
-#include "FetchingBrowser.h"
-#include "MemoryCredentialStore.h"
-#include "ScriptedTool.h"
-#include "StoreHarness.h"
-#include "TestCertificates.h"
+#include "WebsiteStoreRig.h"
 #include "website/InstallersFolder.h"
 #include "website/XeloWebsiteError.h"
-#include "website/XeloWordPressService.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -18,8 +10,7 @@ using Delivery = FakeInstallerFiles::Delivery;
 
 namespace {
 // The sample product of the fake website's snapshot.
-const auto kProduct = QStringLiteral("magnatrel");
-const auto kReceipt = QStringLiteral("com.quandrel.pkg.magnatrel");
+const auto kProduct = WebsiteStoreRig::product;
 const auto kManifest = FakeWebsite::kRest + QStringLiteral("products/magnatrel/manifest");
 constexpr int kWait = 30'000;
 
@@ -44,67 +35,27 @@ private Q_SLOTS:
     void cancelledDownloadEndsSilently();
 
 private:
-    // Serves a 512 KiB installer in small pieces and publishes it for the product.
-    void publish(Delivery delivery = Delivery::throttled,
-                 const QString& route = QStringLiteral("a.pkg"));
-    void writeReceipt(const QString& version);
     void signIn();
     [[nodiscard]] QStringList folderEntries() const;
 
-    QTemporaryDir m_home;
-    std::unique_ptr<FakeWebsite> m_website;
-    std::unique_ptr<ScriptedTool> m_spctl;
-    std::shared_ptr<XeloWordPressService> m_service;
-    std::unique_ptr<StoreHarness> m_harness;
+    WebsiteStoreRig m_rig;
 };
 
 void StoreWebsiteInstallationTest::initTestCase() {
-    qputenv("HOME", m_home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
-    trustTestCertificateAuthority();
+    m_rig.prepareHome();
 }
 
 void StoreWebsiteInstallationTest::init() {
-    m_website = std::make_unique<FakeWebsite>();
-    m_spctl = std::make_unique<ScriptedTool>();
-    writeReceipt(QStringLiteral("2.0.0"));
-    m_service = std::make_shared<XeloWordPressService>(
-        m_website->configuration(), std::make_shared<FetchingBrowser>(),
-        std::make_shared<MemoryCredentialStore>(), nullptr,
-        XeloWordPressService::Tools{QStringLiteral(CORVEXA_PKGUTIL), m_spctl->path()});
-    m_harness = std::make_unique<StoreHarness>(m_service, false);
+    m_rig.start(QStringLiteral(CORVEXA_PKGUTIL));
     signIn();
 }
 
 void StoreWebsiteInstallationTest::cleanup() {
-    m_harness.reset();
-    m_service.reset();
-    m_website.reset();
-    QDir(m_home.path() + QStringLiteral("/data")).removeRecursively();
-}
-
-void StoreWebsiteInstallationTest::publish(Delivery delivery, const QString& route) {
-    const QByteArray content(512 * 1024, 'i');
-    auto& files = m_website->files();
-    files.add(QStringLiteral("a.pkg"), content);
-    files.setThrottle(32 * 1024, 2ms);
-    m_website->setManifest(
-        kProduct, FakeWebsite::manifestFor(
-                      kProduct, QStringLiteral("2.1.0"), QStringLiteral("Magnatrel.pkg"), content,
-                      m_website->fileAddress(
-                          route == u"a.pkg" ? FakeInstallerFiles::path(route, delivery) : route)));
-}
-
-void StoreWebsiteInstallationTest::writeReceipt(const QString& version) {
-    const QDir receipts(m_home.path() + QStringLiteral("/data/Quandrel/Corvexa/Receipts"));
-    QVERIFY(receipts.mkpath(QStringLiteral(".")));
-    QFile file(receipts.filePath(kReceipt + QStringLiteral(".receipt")));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(version.toUtf8() + '\n');
+    m_rig.stop();
 }
 
 void StoreWebsiteInstallationTest::signIn() {
-    auto& store = *m_harness->store;
+    auto& store = *m_rig.harness->store;
     store.connect();
     QTRY_VERIFY_WITH_TIMEOUT(store.isSignedIn(), kWait);
     QCOMPARE(store.products().size(), 1);
@@ -126,9 +77,9 @@ void StoreWebsiteInstallationTest::updateGoesFromDownloadToHandOff_data() {
 
 void StoreWebsiteInstallationTest::updateGoesFromDownloadToHandOff() {
     QFETCH(bool, opens);
-    auto& store = *m_harness->store;
-    m_harness->workspace->opens = opens;
-    publish();
+    auto& store = *m_rig.harness->store;
+    m_rig.harness->workspace->opens = opens;
+    m_rig.publish(Delivery::throttled);
     QList<XeloInstallPhase> phases;
     QList<double> progress;
     QObject::connect(&store, &CorvexaStore::installPhaseChanged,
@@ -157,15 +108,15 @@ void StoreWebsiteInstallationTest::updateGoesFromDownloadToHandOff() {
               : XeloInstallPhase::failed(QStringLiteral("The installer could not be opened."));
     QTRY_COMPARE_WITH_TIMEOUT(store.installPhase(), done, kWait);
     // The hand-off asked the website again and assessed the file a second time.
-    QCOMPARE(m_website->count(QStringLiteral("GET"), kManifest), 2);
-    QCOMPARE(m_spctl->runs().size(), 2);
-    QCOMPARE(m_harness->workspace->opened, QList<QUrl>{installer});
+    QCOMPARE(m_rig.website->count(QStringLiteral("GET"), kManifest), 2);
+    QCOMPARE(m_rig.spctl->runs().size(), 2);
+    QCOMPARE(m_rig.harness->workspace->opened, QList<QUrl>{installer});
     QVERIFY(!store.notification());
     if (!opens)
         return;
 
     // The installer ran and left its receipt: the check finds the new version.
-    writeReceipt(QStringLiteral("2.1.0"));
+    m_rig.writeReceipt(QStringLiteral("2.1.0"));
     store.checkInstallation();
     QTRY_COMPARE_WITH_TIMEOUT(store.installPhase(), XeloInstallPhase::complete(), kWait);
     QCOMPARE(store.notification(), std::optional(QStringLiteral("Magnatrel is installed.")));
@@ -189,9 +140,9 @@ void StoreWebsiteInstallationTest::failedDownloadShowsItsText() {
     QFETCH(QString, route);
     QFETCH(bool, trusted);
     QFETCH(QString, error);
-    auto& store = *m_harness->store;
-    publish(Delivery::exact, route);
-    m_spctl->setExitStatus(trusted ? 0 : 3);
+    auto& store = *m_rig.harness->store;
+    m_rig.publish(Delivery::exact, route);
+    m_rig.spctl->setExitStatus(trusted ? 0 : 3);
     store.startDownload();
     QTRY_COMPARE_WITH_TIMEOUT(store.installPhase(), XeloInstallPhase::failed(error), kWait);
     QCOMPARE(store.notification(), std::optional(error));
@@ -200,15 +151,15 @@ void StoreWebsiteInstallationTest::failedDownloadShowsItsText() {
 }
 
 void StoreWebsiteInstallationTest::cancelledDownloadEndsSilently() {
-    auto& store = *m_harness->store;
-    publish(Delivery::stalled);
+    auto& store = *m_rig.harness->store;
+    m_rig.publish(Delivery::stalled);
     store.startDownload();
     QTRY_VERIFY_WITH_TIMEOUT(store.downloadProgress() > 0, kWait);
     store.cancelDownload();
     QCOMPARE(store.installPhase(), XeloInstallPhase::idle());
     // The aborted transfer removes its partial file once it has ended.
     QTRY_COMPARE_WITH_TIMEOUT(folderEntries(), QStringList(), kWait);
-    m_harness->pass(10ms);
+    m_rig.harness->pass(10ms);
     QCOMPARE(store.installPhase(), XeloInstallPhase::idle());
     QCOMPARE(store.downloadProgress(), 0.0);
     QVERIFY(!store.notification());
