@@ -62,6 +62,8 @@ private Q_SLOTS:
     void textBlockWrapsAndCutsAtItsLineLimit_data();
     void textBlockWrapsAndCutsAtItsLineLimit();
     void textBlockHeightFollowsWidthAndSpacing();
+    void focusRingShowsOnlyForKeyboardFocus_data();
+    void focusRingShowsOnlyForKeyboardFocus();
 };
 
 void DesignComponentsTest::trackingTightensFromTwentyPoints_data() {
@@ -306,6 +308,53 @@ void DesignComponentsTest::textBlockHeightFollowsWidthAndSpacing() {
     QTRY_COMPARE(block.height(), block.heightForWidth(120));
     layout->removeWidget(&block);
     block.setParent(nullptr);
+}
+
+void DesignComponentsTest::focusRingShowsOnlyForKeyboardFocus_data() {
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<Qt::FocusReason>("reason");
+    QTest::addColumn<bool>("ring");
+    for (const bool link : {false, true}) {
+        const char* kind = link ? "link" : "button";
+        QTest::addRow("%s, tab", kind) << link << Qt::TabFocusReason << true;
+        QTest::addRow("%s, backtab", kind) << link << Qt::BacktabFocusReason << true;
+        QTest::addRow("%s, shortcut", kind) << link << Qt::ShortcutFocusReason << true;
+        QTest::addRow("%s, click", kind) << link << Qt::MouseFocusReason << false;
+        QTest::addRow("%s, window activation", kind)
+            << link << Qt::ActiveWindowFocusReason << false;
+    }
+}
+
+void DesignComponentsTest::focusRingShowsOnlyForKeyboardFocus() {
+    QFETCH(bool, link);
+    QFETCH(Qt::FocusReason, reason);
+    QFETCH(bool, ring);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new VeskButton(QStringLiteral("Other"));
+    QAbstractButton* control = link ? static_cast<QAbstractButton*>(new VeskLink(
+                                          QStringLiteral("Release notes"), VeskTheme::gold))
+                                    : new VeskButton(QStringLiteral("Update"));
+    layout->addWidget(other);
+    layout->addWidget(control);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto showsRing = [&] {
+        return link ? static_cast<VeskLink*>(control)->showsFocusRing()
+                    : static_cast<VeskButton*>(control)->showsFocusRing();
+    };
+    const QImage before = rendered(*control);
+
+    control->setFocus(reason);
+    QTRY_VERIFY(control->hasFocus());
+    QCOMPARE(showsRing(), ring);
+    QCOMPARE(rendered(*control) != before, ring);
+
+    other->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!control->hasFocus());
+    QVERIFY(!showsRing());
+    QCOMPARE(rendered(*control), before);
 }
 
 QTEST_MAIN(DesignComponentsTest)

@@ -6,6 +6,7 @@
 #include "design/VeskSymbols.h"
 #include "design/VeskTypography.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -161,6 +162,7 @@ void VeskButton::paintEvent(QPaintEvent*) {
         painter.setOpacity(VeskButtonStyle::pressedOpacity);
     paintVeskButtonFace(painter, rect(), m_kind);
     paintLabel(painter);
+    m_focusRing.paint(painter, rect(), VeskButtonStyle::cornerRadius);
 }
 
 void VeskButton::paintLabel(QPainter& painter) const {
@@ -199,4 +201,16 @@ void VeskButton::paintSpinner(QPainter& painter, const QRectF& box) const {
     painter.drawArc(box.adjusted(inset, inset, -inset, -inset),
                     -int(m_spinnerAngle * kDegreeSixteenths), kSpinnerSpan);
     painter.restore();
+}
+
+void VeskButton::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    m_focusRing.focusIn(*event);
+    update();
+}
+
+void VeskButton::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    m_focusRing.focusOut();
+    update();
 }

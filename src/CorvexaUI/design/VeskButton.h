@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/KeyboardFocusRing.h"
+
 #include <QAbstractButton>
 #include <QString>
 
@@ -39,11 +41,16 @@ public:
     // A small activity spinner before everything else, turning while shown.
     void setShowsSpinner(bool shows);
 
+    // Whether the ring of keyboard focus shows.
+    [[nodiscard]] bool showsFocusRing() const { return m_focusRing.shows(); }
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     [[nodiscard]] bool hitButton(const QPoint& pos) const override;
 
 private:
@@ -69,4 +76,5 @@ private:
     bool m_showsSpinner = false;
     double m_spinnerAngle = 0;
     QVariantAnimation* m_spinner = nullptr;
+    KeyboardFocusRing m_focusRing;
 };

@@ -66,6 +66,7 @@ inline constexpr double pressedOpacity = 0.7;
 } // namespace VeskPlainButtonStyle
 
 namespace VeskLinkStyle {
+inline constexpr double focusRingRadius = 4;
 inline constexpr double spacing = 6;
 inline constexpr double fontSize = 12;
 inline constexpr QFont::Weight weight = QFont::Medium;

@@ -4,6 +4,7 @@
 #include "design/VeskSymbols.h"
 #include "design/VeskTypography.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -77,9 +78,22 @@ void VeskLink::paintEvent(QPaintEvent*) {
     painter.setFont(linkFont());
     painter.setPen(m_color);
     painter.drawText(QRectF(0, 0, width + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    m_focusRing.paint(painter, rect(), VeskLinkStyle::focusRingRadius);
     if (m_symbol.isEmpty())
         return;
     const double side = symbolSide();
     const QRectF box(width + VeskLinkStyle::spacing, (height() - side) / 2, side, side);
     VeskSymbols::paint(painter, m_symbol, box, m_color);
+}
+
+void VeskLink::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    m_focusRing.focusIn(*event);
+    update();
+}
+
+void VeskLink::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    m_focusRing.focusOut();
+    update();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/KeyboardFocusRing.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QString>
@@ -22,11 +24,16 @@ public:
     // An empty name shows the title alone, with no gap after it.
     void setSymbol(const QString& symbol);
 
+    // Whether the ring of keyboard focus shows.
+    [[nodiscard]] bool showsFocusRing() const { return m_focusRing.shows(); }
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     [[nodiscard]] double titleWidth() const;
@@ -36,4 +43,5 @@ private:
     QString m_title;
     QColor m_color;
     QString m_symbol;
+    KeyboardFocusRing m_focusRing;
 };

@@ -1,15 +1,14 @@
 #include "pages/CompositeButton.h"
 
-#include "design/VeskShapes.h"
-
 #include <QChildEvent>
 #include <QFocusEvent>
 #include <QPainter>
 
 class CompositeButton::Ring : public QWidget {
 public:
-    Ring(double radius, QWidget* parent)
+    Ring(const KeyboardFocusRing& focusRing, double radius, QWidget* parent)
         : QWidget(parent)
+        , m_focusRing(focusRing)
         , m_radius(radius) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
@@ -18,13 +17,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        VeskShapes::strokeRoundedRectInside(painter, rect(), m_radius,
-                                            CompositeButtonStyle::focusRing,
-                                            CompositeButtonStyle::focusRingWidth);
+        m_focusRing.paint(painter, rect(), m_radius);
     }
 
 private:
+    const KeyboardFocusRing& m_focusRing;
     double m_radius;
 };
 
@@ -32,7 +29,7 @@ CompositeButton::CompositeButton(double radius, QWidget* parent)
     : PlainButton(parent)
     , m_radius(radius) {
     setFocusPolicy(Qt::StrongFocus);
-    m_ring = new Ring(m_radius, this);
+    m_ring = new Ring(m_focusRing, m_radius, this);
 }
 
 bool CompositeButton::showsFocusRing() const {
@@ -42,9 +39,8 @@ bool CompositeButton::showsFocusRing() const {
 // Only keyboard focus shows the ring; a click leaves the card as it was.
 void CompositeButton::focusInEvent(QFocusEvent* event) {
     PlainButton::focusInEvent(event);
-    const auto reason = event->reason();
-    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-        reason == Qt::ShortcutFocusReason) {
+    m_focusRing.focusIn(*event);
+    if (m_focusRing.shows()) {
         m_ring->setGeometry(rect());
         m_ring->raise();
         m_ring->show();
@@ -53,6 +49,7 @@ void CompositeButton::focusInEvent(QFocusEvent* event) {
 
 void CompositeButton::focusOutEvent(QFocusEvent* event) {
     PlainButton::focusOutEvent(event);
+    m_focusRing.focusOut();
     m_ring->hide();
 }
 

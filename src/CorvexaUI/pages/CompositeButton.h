@@ -1,13 +1,7 @@
 #pragma once
 
+#include "design/KeyboardFocusRing.h"
 #include "design/PlainButton.h"
-#include "design/VeskTheme.h"
-
-namespace CompositeButtonStyle {
-// The ring over the label while the button has the keyboard focus, as the format chips draw it.
-inline constexpr QColor focusRing = VeskTheme::seafoam;
-inline constexpr double focusRingWidth = 1.5;
-} // namespace CompositeButtonStyle
 
 // A plain button whose label is a card or a row of widgets (a metric, a story, a tab). It reads
 // out the text it shows, and draws a ring of `radius` around the label while it has focus from
@@ -31,5 +25,6 @@ private:
     class Ring;
 
     double m_radius;
+    KeyboardFocusRing m_focusRing;
     Ring* m_ring = nullptr;
 };

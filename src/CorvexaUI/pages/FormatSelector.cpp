@@ -24,11 +24,6 @@ double symbolSide() {
     return VeskSymbols::boxSide(fontSize);
 }
 
-bool byKeyboard(Qt::FocusReason reason) {
-    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-           reason == Qt::ShortcutFocusReason;
-}
-
 } // namespace
 
 QList<FormatChipModel> formatSelectorModel(CorvexaIntegrationMode mode,
@@ -84,13 +79,13 @@ QSize FormatChip::minimumSizeHint() const {
 }
 
 void FormatChip::focusInEvent(QFocusEvent* event) {
-    m_keyboardFocus = byKeyboard(event->reason());
+    m_focusRing.focusIn(*event);
     QAbstractButton::focusInEvent(event);
     update();
 }
 
 void FormatChip::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
+    m_focusRing.focusOut();
     QAbstractButton::focusOutEvent(event);
     update();
 }
@@ -117,8 +112,7 @@ void FormatChip::paintEvent(QPaintEvent*) {
     const double x = box.right() + chipLabelSpacing;
     painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
                      m_model.text);
-    if (m_keyboardFocus && hasFocus())
-        VeskShapes::strokeRoundedRectInside(painter, face, cornerRadius, focusRing, focusRingWidth);
+    m_focusRing.paint(painter, face, cornerRadius);
 }
 
 FormatSelector::FormatSelector(CorvexaStore& store, QWidget* parent)

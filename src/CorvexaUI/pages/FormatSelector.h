@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/KeyboardFocusRing.h"
+
 #include "store/Models.h"
 
 #include <QAbstractButton>
@@ -55,7 +57,7 @@ protected:
 
 private:
     FormatChipModel m_model;
-    bool m_keyboardFocus = false;
+    KeyboardFocusRing m_focusRing;
 };
 
 // The row of plugin-format chips. In demo mode a tap edits the preferred formats (saved at

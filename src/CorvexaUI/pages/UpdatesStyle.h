@@ -24,9 +24,6 @@ inline constexpr QColor border = VeskTheme::border;
 inline constexpr QColor chosenSymbol = VeskTheme::cyan;
 inline constexpr QColor symbol = VeskTheme::muted;
 inline constexpr QColor label = VeskTheme::text;
-// The ring a chip shows while it has keyboard focus.
-inline constexpr QColor focusRing = VeskTheme::seafoam;
-inline constexpr double focusRingWidth = 1.5;
 } // namespace FormatSelectorStyle
 
 namespace InstallationStepperStyle {
