@@ -17,6 +17,7 @@
 CorvexaApp::CorvexaApp()
     : m_store(CorvexaRuntime::makeStore())
     , m_window(std::make_unique<QWidget>()) {
+    CorvexaRootView::prefetchFirstArtwork(*m_store);
     m_window->setWindowTitle(QStringLiteral("Corvexa"));
     // The root view draws its own window bar.
     m_window->setWindowFlag(Qt::FramelessWindowHint);

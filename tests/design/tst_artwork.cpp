@@ -43,6 +43,7 @@ private Q_SLOTS:
     void cropFillsTheViewCentred();
     void missingImageStaysEmptyForTheProcess();
     void missingBundleFolderFallsBackToOwnResources();
+    void prefetchedImageIsTheOneDecodedForThePage();
     void pluginFallbackIsClippedAndIgnoresUnfetchableAddresses();
     void storyRegionFollowsArtworkKind_data();
     void storyRegionFollowsArtworkKind();
@@ -137,6 +138,20 @@ void ArtworkTest::missingImageStaysEmptyForTheProcess() {
 void ArtworkTest::missingBundleFolderFallsBackToOwnResources() {
     VeskResources resources(QStringLiteral("/nonexistent/Corvexa_CorvexaUI"));
     QCOMPARE(resources.image(QStringLiteral("WelcomeArtwork")).size(), QSize(1585, 992));
+}
+
+void ArtworkTest::prefetchedImageIsTheOneDecodedForThePage() {
+    const QString name = QStringLiteral("StudioArtwork");
+    VeskResources resources(QString{});
+    resources.prefetch(name);
+    resources.prefetch(name);
+    const QImage first = resources.image(name);
+    QCOMPARE(first, packaged(name));
+    // Once cached, neither a later prefetch nor a later call decodes it again.
+    resources.prefetch(name);
+    QCOMPARE(resources.image(name).cacheKey(), first.cacheKey());
+    // A decode still running when its cache goes away finishes first.
+    VeskResources(QString{}).prefetch(QStringLiteral("WelcomeArtwork"));
 }
 
 void ArtworkTest::pluginFallbackIsClippedAndIgnoresUnfetchableAddresses() {

@@ -24,10 +24,13 @@ void paintConceptRegion(QPainter& painter, const QRectF& target, const ConceptAr
 
 ConceptArtwork::ConceptArtwork(const Region& region, QWidget* parent)
     : QWidget(parent)
-    , m_region(region) {}
+    , m_region(region) {
+    VeskResources::shared().prefetch(m_region.imageName());
+}
 
 void ConceptArtwork::setRegion(const Region& region) {
     m_region = region;
+    VeskResources::shared().prefetch(m_region.imageName());
     update();
 }
 

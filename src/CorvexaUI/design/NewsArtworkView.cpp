@@ -13,6 +13,8 @@ NewsArtworkView::NewsArtworkView(const XeloNewsArticle& article, QWidget* parent
     : QWidget(parent)
     , m_artwork(article.artwork)
     , m_hasImageURL(article.imageURL.has_value()) {
+    if (const auto local = region(m_artwork); local && !m_hasImageURL)
+        VeskResources::shared().prefetch(local->imageName());
     if (article.imageURL) {
         m_remote = new RemoteImage(this);
         connect(m_remote, &RemoteImage::loaded, this, qOverload<>(&QWidget::update));

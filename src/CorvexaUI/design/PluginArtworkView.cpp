@@ -37,6 +37,9 @@ PluginArtworkView::PluginArtworkView(XeloPluginArtwork artwork, Presentation pre
     , m_presentation(presentation)
     , m_imageURL(std::move(imageURL)) {
     addShadow(this);
+    // The stand-in shows at least until a remote picture arrives.
+    if (m_artwork != XeloPluginArtwork::generic)
+        VeskResources::shared().prefetch(fallbackRegion().imageName());
     if (m_imageURL) {
         m_remote = new RemoteImage(this);
         connect(m_remote, &RemoteImage::loaded, this, qOverload<>(&QWidget::update));

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtConcurrent>
 
 namespace {
 
@@ -23,16 +24,30 @@ VeskResources::VeskResources(const QString& bundleDirectory)
                                                                                   : kOwnResources) {
 }
 
+VeskResources::~VeskResources() {
+    for (auto& decoding : m_decoding)
+        decoding.waitForFinished();
+}
+
 VeskResources& VeskResources::shared() {
     static VeskResources resources(besideExecutable());
     return resources;
+}
+
+void VeskResources::prefetch(const QString& name) {
+    if (m_images.contains(name) || m_decoding.contains(name))
+        return;
+    // load() reads nothing but the location, which never changes.
+    m_decoding.insert(name, QtConcurrent::run([this, name] { return load(name); }));
 }
 
 QImage VeskResources::image(const QString& name) {
     const auto found = m_images.constFind(name);
     if (found != m_images.constEnd())
         return *found;
-    const QImage loaded = load(name);
+    const auto decoding = m_decoding.constFind(name);
+    const QImage loaded = decoding != m_decoding.constEnd() ? decoding->result() : load(name);
+    m_decoding.remove(name);
     m_images.insert(name, loaded);
     return loaded;
 }

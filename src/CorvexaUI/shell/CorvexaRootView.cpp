@@ -1,13 +1,16 @@
 #include "shell/CorvexaRootView.h"
 
 #include "core/TaskLauncher.h"
+#include "design/ConceptArtworkRegion.h"
 #include "design/StudioBackdrop.h"
 #include "design/VeskGradient.h"
+#include "design/VeskResources.h"
 #include "design/VeskScrolling.h"
 #include "design/VeskTheme.h"
 #include "design/VeskTypography.h"
 #include "design/WindowChromeStyle.h"
 #include "pages/NewsPage.h"
+#include "pages/OverviewModel.h"
 #include "pages/OverviewPage.h"
 #include "pages/ProductLibraryPage.h"
 #include "pages/SettingsPage.h"
@@ -107,6 +110,22 @@ CorvexaRootView::CorvexaRootView(CorvexaStore& store, QWidget* parent)
                      &CorvexaRootView::showSignedInState);
     QObject::connect(&m_store, &CorvexaStore::pageChanged, this, &CorvexaRootView::showPage);
     showSignedInState();
+}
+
+void CorvexaRootView::prefetchFirstArtwork(const CorvexaStore& store) {
+    auto& resources = VeskResources::shared();
+    if (!store.isSignedIn()) {
+        for (const auto kind :
+             {XeloPluginArtwork::magnatrel, XeloPluginArtwork::qx12, XeloPluginArtwork::glowmere})
+            resources.prefetch(ConceptArtworkRegion::welcome(kind).imageName());
+        return;
+    }
+    if (store.page() != CorvexaPage::overview)
+        return;
+    // The overview's one picture is its featured product's.
+    const auto featured = OverviewModel::featuredProduct(store.filteredProducts());
+    if (featured && featured->artwork != XeloPluginArtwork::generic)
+        resources.prefetch(ConceptArtworkRegion::product(featured->artwork).imageName());
 }
 
 CorvexaRootView::~CorvexaRootView() {

@@ -24,6 +24,10 @@ class CorvexaRootView : public QWidget {
 
 public:
     explicit CorvexaRootView(CorvexaStore& store, QWidget* parent = nullptr);
+
+    // Starts decoding the concept artwork of the page `store` shows first, so that the decode
+    // runs while the window is still being built.
+    static void prefetchFirstArtwork(const CorvexaStore& store);
     ~CorvexaRootView() override;
 
     [[nodiscard]] VeskWindowBar* windowBar() const { return m_windowBar; }
