@@ -57,3 +57,9 @@ void strokeCircleInside(QPainter& painter, const QRectF& rect, const QBrush& bru
 }
 
 } // namespace VeskShapes
+
+void VeskShapes::paintRoundedPanel(QPainter& painter, const QRectF& rect, double radius,
+                                   const QBrush& fill, const QBrush& border, double lineWidth) {
+    painter.fillPath(roundedRect(rect, radius), fill);
+    strokeRoundedRectInside(painter, rect, radius, border, lineWidth);
+}

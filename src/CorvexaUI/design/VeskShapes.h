@@ -17,6 +17,9 @@ namespace VeskShapes {
 // width first, so the stroke never grows the shape.
 void strokeRoundedRectInside(QPainter& painter, const QRectF& rect, double radius,
                              const QBrush& brush, double lineWidth);
+// A rounded panel: the fill, then its border stroked inside it.
+void paintRoundedPanel(QPainter& painter, const QRectF& rect, double radius, const QBrush& fill,
+                       const QBrush& border, double lineWidth);
 void strokeCircleInside(QPainter& painter, const QRectF& rect, const QBrush& brush,
                         double lineWidth);
 

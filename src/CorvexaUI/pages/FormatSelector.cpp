@@ -98,9 +98,8 @@ void FormatChip::paintEvent(QPaintEvent*) {
     else if (isDown())
         painter.setOpacity(VeskPlainButtonStyle::pressedOpacity);
     const QRectF face(rect());
-    painter.fillPath(VeskShapes::roundedRect(face, cornerRadius), fill);
-    VeskShapes::strokeRoundedRectInside(painter, face, cornerRadius,
-                                        m_model.chosen ? chosenBorder : border, borderWidth);
+    VeskShapes::paintRoundedPanel(painter, face, cornerRadius, fill,
+                                  m_model.chosen ? chosenBorder : border, borderWidth);
 
     const double side = symbolSide();
     const QRectF box(chipSideMargin, (height() - side) / 2, side, side);

@@ -71,7 +71,6 @@ void ProductFilterControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = rect();
-    painter.fillPath(VeskShapes::roundedRect(shape, Style::cornerRadius), Style::fill);
-    VeskShapes::strokeRoundedRectInside(painter, shape, Style::cornerRadius, Style::borderColor,
-                                        Style::borderWidth);
+    VeskShapes::paintRoundedPanel(painter, shape, Style::cornerRadius, Style::fill,
+                                  Style::borderColor, Style::borderWidth);
 }

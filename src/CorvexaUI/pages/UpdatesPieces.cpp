@@ -177,8 +177,7 @@ void VersionBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF face(rect());
-    painter.fillPath(VeskShapes::roundedRect(face, radius), fill);
-    VeskShapes::strokeRoundedRectInside(painter, face, radius, border, borderWidth);
+    VeskShapes::paintRoundedPanel(painter, face, radius, fill, border, borderWidth);
     painter.setFont(badgeFont());
     painter.setPen(textColor);
     painter.drawText(face, Qt::AlignCenter, m_text);
@@ -222,7 +221,6 @@ void NoticeBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF face(rect());
-    painter.fillPath(VeskShapes::roundedRect(face, noticeRadius), noticeFill);
-    VeskShapes::strokeRoundedRectInside(painter, face, noticeRadius, noticeBorder,
-                                        noticeBorderWidth);
+    VeskShapes::paintRoundedPanel(painter, face, noticeRadius, noticeFill, noticeBorder,
+                                  noticeBorderWidth);
 }
