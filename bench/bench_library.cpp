@@ -3,10 +3,10 @@
 // to the repainted grid, and reads how much memory the page adds over its empty state. Run it
 // under xvfb-run (or with QT_QPA_PLATFORM=offscreen).
 #include "core/UserDefaults.h"
-#include "pages/ProductCard.h"
-#include "pages/ProductGrid.h"
-#include "pages/ProductLibraryPage.h"
-#include "pages/SearchField.h"
+#include "pages/library/ProductCard.h"
+#include "pages/library/ProductGrid.h"
+#include "pages/library/ProductLibraryPage.h"
+#include "pages/library/SearchField.h"
 #include "shell/CorvexaRootView.h"
 #include "store/CorvexaStore.h"
 #include "store/DemoCorvexaService.h"

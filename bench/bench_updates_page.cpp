@@ -4,7 +4,7 @@
 // xvfb-run for a real window system, or with QT_QPA_PLATFORM=offscreen.
 #include "FakeCorvexaService.h"
 #include "StoreHarness.h"
-#include "pages/UpdatesPage.h"
+#include "pages/updates/UpdatesPage.h"
 #include "shell/CorvexaRootView.h"
 
 #include <QApplication>

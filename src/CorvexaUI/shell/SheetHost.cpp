@@ -1,7 +1,7 @@
 #include "shell/SheetHost.h"
 
 #include "design/WindowChromeStyle.h"
-#include "pages/VeskDetailSheet.h"
+#include "pages/library/VeskDetailSheet.h"
 #include "store/CorvexaStore.h"
 
 #include <QGraphicsDropShadowEffect>

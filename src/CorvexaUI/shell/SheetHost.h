@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/VeskDetailSheet.h"
+#include "pages/library/VeskDetailSheet.h"
 
 #include <QPointer>
 #include <QWidget>
