@@ -1,10 +1,13 @@
 #pragma once
 
+#include "TestCertificates.h"
+
 #include <QByteArray>
 
 // Tiny synthetic installers for the assessment tool: xar packages and UDIF disk images, signed
-// with the test installer signer (TestCertificates.h) or carrying one flaw each. They have the
-// shape of the real formats and nothing else.
+// with a test installer signer (TestCertificates.h) or carrying one flaw each. They have the
+// shape of the real formats and nothing else, but for realFormatPackage(), whose table of
+// contents is laid out as the platform's own tools write it.
 class InstallerFixtures {
 public:
     enum class PackageFlaw {
@@ -22,7 +25,16 @@ public:
         expiredSigner,
         tableShorterThanDeclared,
         tableLongerThanDeclared,
-        inflationBomb, // declares 1 MiB, inflates to 256 MiB
+        inflationBomb,   // declares 1 MiB, inflates to 256 MiB
+        unknownVersion,  // the header names version 257
+        payloadReplaced, // a script of the same length in place of the payload
+        bytesAppended,   // after the last data the table declares
+        payloadTruncated,
+        dataOutsideFile, // the payload's data offset points far past the end
+        md5ArchivedChecksum,
+        noArchivedChecksum,
+        largeTable,  // 60 MiB of file entries in the signed table
+        longTextRun, // 60 MiB of spaces in the signed table
     };
     enum class ImageFlaw {
         none,
@@ -41,6 +53,12 @@ public:
         signedByAuthority, // the test CA itself, whose key usage allows no signatures
     };
 
-    [[nodiscard]] static QByteArray package(PackageFlaw flaw = PackageFlaw::none);
-    [[nodiscard]] static QByteArray diskImage(ImageFlaw flaw = ImageFlaw::none);
+    [[nodiscard]] static QByteArray package(PackageFlaw flaw = PackageFlaw::none,
+                                            SignerProfile signer = SignerProfile::codeSigning);
+    // Signed by a leaf under an intermediate CA under the test CA, all three listed; a CMS
+    // x-signature beside the RSA one; files nested in a directory, one with two names; zlib
+    // data whose archived length is not its size; children in another order.
+    [[nodiscard]] static QByteArray realFormatPackage(PackageFlaw flaw = PackageFlaw::none);
+    [[nodiscard]] static QByteArray diskImage(ImageFlaw flaw = ImageFlaw::none,
+                                              SignerProfile signer = SignerProfile::codeSigning);
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -91,6 +92,54 @@ InstallerSigningCertificates makeSigningCertificates(const QString& folder) {
     return {folder + QStringLiteral("/signer.pem"), folder + QStringLiteral("/expired.pem"),
             folder + QStringLiteral("/signer.key"), folder + QStringLiteral("/other-ca.pem")};
 }
+
+QByteArray extensionsFor(SignerProfile profile) {
+    const QByteArray common = "basicConstraints=critical,CA:FALSE\n"
+                              "keyUsage=critical,digitalSignature\n";
+    switch (profile) {
+    case SignerProfile::codeSigning:
+    case SignerProfile::rsa1024:
+        return common + "extendedKeyUsage=codeSigning\n";
+    case SignerProfile::serverAuthOnly:
+        return common + "extendedKeyUsage=serverAuth\n";
+    case SignerProfile::emailProtectionOnly:
+        return common + "extendedKeyUsage=emailProtection\n";
+    case SignerProfile::noExtendedKeyUsage:
+        return common;
+    case SignerProfile::packageSigningPurpose:
+        return common + "extendedKeyUsage=critical,1.2.840.113635.100.4.13\n";
+    case SignerProfile::codeSigningAmongOthers:
+        return common + "extendedKeyUsage=serverAuth,codeSigning,emailProtection\n";
+    }
+    return common;
+}
+
+// Issues `name`.pem for the key in `name`.key (made with `keySize` bits when missing) from the
+// issuer given, with `extensions`.
+SigningIdentity issue(const QString& folder, const QString& name, const QString& keySize,
+                      const QByteArray& extensions, const QString& issuer,
+                      const QString& issuerKey) {
+    const auto key = name + QStringLiteral(".key");
+    const auto request = name + QStringLiteral(".csr");
+    const auto extensionFile = name + QStringLiteral(".ext");
+    runOpenSsl(folder,
+               {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:") + keySize,
+                QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"),
+                request, QStringLiteral("-subj"), QStringLiteral("/CN=Corvexa Test ") + name});
+    writeFile(folder + u'/' + extensionFile, extensions);
+    runOpenSsl(folder, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                        request, QStringLiteral("-CA"), issuer, QStringLiteral("-CAkey"), issuerKey,
+                        QStringLiteral("-CAcreateserial"), QStringLiteral("-CAserial"),
+                        QStringLiteral("issued.srl"), QStringLiteral("-out"),
+                        name + QStringLiteral(".pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                        QStringLiteral("-extfile"), extensionFile});
+    return {folder + u'/' + name + QStringLiteral(".pem"), folder + u'/' + key, issuer};
+}
+
+QString signingFolder() {
+    static QTemporaryDir folder;
+    return folder.path();
+}
 } // namespace
 
 const TestCertificates& TestCertificates::shared() {
@@ -103,6 +152,36 @@ const InstallerSigningCertificates& InstallerSigningCertificates::shared() {
     static QTemporaryDir folder;
     static const InstallerSigningCertificates certificates = makeSigningCertificates(folder.path());
     return certificates;
+}
+
+SigningIdentity InstallerSigningCertificates::signer(SignerProfile profile) {
+    const auto& authority = TestCertificates::shared();
+    if (profile == SignerProfile::codeSigning)
+        return {shared().signerCertificatePath, shared().signerKeyPath,
+                authority.caCertificatePath};
+    static QHash<SignerProfile, SigningIdentity> issued;
+    if (!issued.contains(profile)) {
+        const auto name = QStringLiteral("signer-%1").arg(int(profile));
+        const auto bits =
+            profile == SignerProfile::rsa1024 ? QStringLiteral("1024") : QStringLiteral("2048");
+        issued.insert(profile, issue(signingFolder(), name, bits, extensionsFor(profile),
+                                     authority.caCertificatePath, authority.caKeyPath));
+    }
+    return issued.value(profile);
+}
+
+const SigningIdentity& InstallerSigningCertificates::chainedSigner() {
+    static const SigningIdentity chained = [] {
+        const auto& authority = TestCertificates::shared();
+        const auto intermediate =
+            issue(signingFolder(), QStringLiteral("intermediate"), QStringLiteral("2048"),
+                  "basicConstraints=critical,CA:TRUE\nkeyUsage=critical,keyCertSign,cRLSign\n",
+                  authority.caCertificatePath, authority.caKeyPath);
+        return issue(signingFolder(), QStringLiteral("chained-signer"), QStringLiteral("2048"),
+                     extensionsFor(SignerProfile::packageSigningPurpose),
+                     intermediate.certificatePath, intermediate.keyPath);
+    }();
+    return chained;
 }
 
 void trustTestCertificateAuthority() {

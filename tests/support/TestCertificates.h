@@ -13,6 +13,25 @@ struct TestCertificates {
     [[nodiscard]] static const TestCertificates& shared();
 };
 
+// What a test installer signer's certificate allows: its extended key usage, and for one an
+// RSA key shorter than the usual 2048 bits.
+enum class SignerProfile {
+    codeSigning, // the shared signer
+    serverAuthOnly,
+    emailProtectionOnly,
+    noExtendedKeyUsage,
+    packageSigningPurpose, // the installer-package purpose, marked critical
+    codeSigningAmongOthers,
+    rsa1024,
+};
+
+// A signer's certificate and key, and the certificate that issued it.
+struct SigningIdentity {
+    QString certificatePath;
+    QString keyPath;
+    QString issuerPath;
+};
+
 // Installer signing material issued by the shared test CA, made on first use: an RSA signer
 // (digital signature, code signing), the same key in a certificate that expired yesterday, and
 // an unrelated CA to trust instead of the test CA.
@@ -23,6 +42,13 @@ struct InstallerSigningCertificates {
     QString otherAuthorityPath;
 
     [[nodiscard]] static const InstallerSigningCertificates& shared();
+
+    // A signer issued by the test CA with `profile`, made on first use.
+    [[nodiscard]] static SigningIdentity signer(SignerProfile profile);
+
+    // A signer with the installer-package purpose issued by an intermediate CA, itself issued
+    // by the test CA: the chain real packages carry.
+    [[nodiscard]] static const SigningIdentity& chainedSigner();
 };
 
 // Makes the test CA trusted by every QNetworkAccessManager created afterwards.

@@ -18,7 +18,13 @@ class InstallerSpctlTest : public QObject {
 private Q_SLOTS:
     void judgesInstallers_data();
     void judgesInstallers();
+    void onlySoftwareSigningCertificatesSign_data();
+    void onlySoftwareSigningCertificatesSign();
+    void signatureCoversThePayload_data();
+    void signatureCoversThePayload();
     void tableInflationStaysWithinTheDeclaredSize();
+    void largeTableStaysWithinAMemoryBound_data();
+    void largeTableStaysWithinAMemoryBound();
 
 private:
     int assess(const QByteArray& content, const QStringList& arguments, const QString& anchors);
@@ -133,6 +139,8 @@ void InstallerSpctlTest::judgesInstallers_data() {
         << F::package(PackageFlaw::tableShorterThanDeclared) << kInstall << test << 3;
     QTest::newRow("package table longer than declared")
         << F::package(PackageFlaw::tableLongerThanDeclared) << kInstall << test << 3;
+    QTest::newRow("package of an unknown format version")
+        << F::package(PackageFlaw::unknownVersion) << kInstall << test << 3;
     QTest::newRow("package with a wrong magic")
         << F::package(PackageFlaw::wrongMagic) << kInstall << test << 3;
     QTest::newRow("truncated package")
@@ -167,6 +175,57 @@ void InstallerSpctlTest::judgesInstallers() {
     QCOMPARE(assess(content, arguments, anchorsPath(anchors)), exitCode);
 }
 
+// Any public CA's website or e-mail certificate, or a short RSA key, signed accepted installers.
+void InstallerSpctlTest::onlySoftwareSigningCertificatesSign_data() {
+    QTest::addColumn<SignerProfile>("signer");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("serverAuth only") << SignerProfile::serverAuthOnly << 3;
+    QTest::newRow("emailProtection only") << SignerProfile::emailProtectionOnly << 3;
+    QTest::newRow("no extended key usage") << SignerProfile::noExtendedKeyUsage << 3;
+    QTest::newRow("RSA 1024") << SignerProfile::rsa1024 << 3;
+    QTest::newRow("codeSigning, RSA 2048") << SignerProfile::codeSigning << 0;
+    QTest::newRow("package-signing purpose, critical") << SignerProfile::packageSigningPurpose << 0;
+    QTest::newRow("codeSigning among others") << SignerProfile::codeSigningAmongOthers << 0;
+}
+
+void InstallerSpctlTest::onlySoftwareSigningCertificatesSign() {
+    QFETCH(SignerProfile, signer);
+    QFETCH(int, exitCode);
+    const auto anchors = anchorsPath(Anchors::testAuthority);
+    QCOMPARE(assess(InstallerFixtures::package(PackageFlaw::none, signer), kInstall, anchors),
+             exitCode);
+    QCOMPARE(assess(InstallerFixtures::diskImage(ImageFlaw::none, signer), kOpen, anchors),
+             exitCode);
+}
+
+// The files' checksums in the signed table were never read: any payload passed.
+void InstallerSpctlTest::signatureCoversThePayload_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("exitCode");
+    for (const bool realFormat : {false, true}) {
+        const auto make = [realFormat](PackageFlaw flaw) {
+            return realFormat ? InstallerFixtures::realFormatPackage(flaw)
+                              : InstallerFixtures::package(flaw);
+        };
+        const auto row = [realFormat](const char* name) -> QTestData& {
+            return QTest::newRow((QByteArray(realFormat ? "real format, " : "") + name).data());
+        };
+        row("valid") << make(PackageFlaw::none) << 0;
+        row("payload replaced") << make(PackageFlaw::payloadReplaced) << 3;
+        row("bytes appended") << make(PackageFlaw::bytesAppended) << 3;
+        row("payload truncated") << make(PackageFlaw::payloadTruncated) << 3;
+        row("data offset outside the file") << make(PackageFlaw::dataOutsideFile) << 3;
+        row("MD5 archived checksum") << make(PackageFlaw::md5ArchivedChecksum) << 3;
+        row("data without archived checksum") << make(PackageFlaw::noArchivedChecksum) << 3;
+    }
+}
+
+void InstallerSpctlTest::signatureCoversThePayload() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, exitCode);
+    QCOMPARE(assess(content, kInstall, anchorsPath(Anchors::testAuthority)), exitCode);
+}
+
 // A table that inflated far past its declared size grew the tool to gigabytes.
 void InstallerSpctlTest::tableInflationStaysWithinTheDeclaredSize() {
     const auto bomb = InstallerFixtures::package(PackageFlaw::inflationBomb);
@@ -175,6 +234,26 @@ void InstallerSpctlTest::tableInflationStaysWithinTheDeclaredSize() {
     rusage usage{};
     QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
     QVERIFY2(usage.ru_maxrss < 128 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
+}
+
+// A validly signed 24 MiB table in a small file grew the tool past 300 MiB before any check.
+void InstallerSpctlTest::largeTableStaysWithinAMemoryBound_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("24 MiB of file entries")
+        << InstallerFixtures::package(PackageFlaw::largeTable) << 0;
+    QTest::newRow("24 MiB of one text run")
+        << InstallerFixtures::package(PackageFlaw::longTextRun) << 3;
+}
+
+void InstallerSpctlTest::largeTableStaysWithinAMemoryBound() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, exitCode);
+    QCOMPARE(assess(content, kInstall, anchorsPath(Anchors::testAuthority)), exitCode);
+    // The largest resident size of any child so far, this tool run included.
+    rusage usage{};
+    QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    QVERIFY2(usage.ru_maxrss < 64 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
 }
 
 QTEST_GUILESS_MAIN(InstallerSpctlTest)

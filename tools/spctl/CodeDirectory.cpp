@@ -1,7 +1,7 @@
 #include "CodeDirectory.h"
 
 #include "BigEndianReader.h"
-#include "OpenSslHandles.h"
+#include "FileDigest.h"
 
 #include <QFile>
 #include <algorithm>
@@ -10,7 +10,6 @@ namespace {
 constexpr std::uint32_t kEarliestVersion = 0x20001;
 constexpr std::uint32_t kScatterVersion = 0x20100;
 constexpr std::uint32_t kLargeLimitVersion = 0x20300;
-constexpr qint64 kReadSize = 1024 * 1024;
 constexpr int kLargestPageShift = 30;
 
 // Field offsets.
@@ -63,26 +62,6 @@ std::optional<std::uint64_t> codeLimitOf(const BigEndianReader& field, std::uint
     return *large;
 }
 
-// The digest of `length` bytes of `file` from where it stands, read in bounded pieces.
-QByteArray digestOfNext(QFile& file, std::uint64_t length, const EVP_MD* digest) {
-    const DigestContextHandle context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestInit_ex(context.get(), digest, nullptr) != 1)
-        return {};
-    QByteArray buffer(qsizetype(std::min<std::uint64_t>(length, kReadSize)), Qt::Uninitialized);
-    for (std::uint64_t left = length; left > 0;) {
-        const auto piece = qint64(std::min<std::uint64_t>(left, kReadSize));
-        if (file.read(buffer.data(), piece) != piece ||
-            EVP_DigestUpdate(context.get(), buffer.constData(), size_t(piece)) != 1)
-            return {};
-        left -= std::uint64_t(piece);
-    }
-    QByteArray out(EVP_MAX_MD_SIZE, Qt::Uninitialized);
-    unsigned int size = 0;
-    if (EVP_DigestFinal_ex(context.get(), reinterpret_cast<unsigned char*>(out.data()), &size) != 1)
-        return {};
-    out.truncate(size);
-    return out;
-}
 } // namespace
 
 std::optional<CodeDirectory> CodeDirectory::parse(const QByteArray& blob) {
@@ -115,12 +94,12 @@ std::optional<CodeDirectory> CodeDirectory::parse(const QByteArray& blob) {
 }
 
 bool CodeDirectory::matches(QFile& file) const {
-    if (std::uint64_t(file.size()) < codeLimit || !file.seek(0))
+    if (std::uint64_t(file.size()) < codeLimit)
         return false;
     const auto page = pageSize == 0 ? codeLimit : pageSize;
     qsizetype slot = 0;
     for (std::uint64_t start = 0; start < codeLimit; start += page, slot += hashSize) {
-        const auto hash = digestOfNext(file, std::min(page, codeLimit - start), digest);
+        const auto hash = digestOfRange(file, start, std::min(page, codeLimit - start), digest);
         if (hash.size() < hashSize || hash.left(hashSize) != codeHashes.mid(slot, hashSize))
             return false;
     }

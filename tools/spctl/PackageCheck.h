@@ -4,7 +4,7 @@
 
 class TrustAnchors;
 
-// Whether `path` is a well-formed xar package whose table-of-contents checksum holds, whose
-// "RSA" signature over that checksum verifies with the key of the first certificate in the
-// table, and whose certificates chain to `anchors`.
+// Whether `path` is a well-formed version 1 xar package whose table of contents is signed by a
+// signer `anchors` trust (TableSignature.h) and whose heap holds exactly the data the table
+// declares, each file's archived data matching its checksum (HeapCheck.h).
 [[nodiscard]] bool isTrustedPackage(const QString& path, const TrustAnchors& anchors);

@@ -1,10 +1,11 @@
 #include "TrustAnchors.h"
 
+#include "SignerRules.h"
+
 #include <QFile>
 #include <QtGlobal>
 #include <openssl/err.h>
 #include <openssl/pem.h>
-#include <openssl/x509v3.h>
 
 namespace {
 constexpr auto kAnchorsVariable = "CORVEXA_INSTALLER_ANCHORS";
@@ -45,7 +46,7 @@ std::optional<TrustAnchors> TrustAnchors::fromEnvironment() {
 }
 
 bool TrustAnchors::trusts(X509* signer, STACK_OF(X509) * intermediates) const {
-    if (!signer || (X509_get_key_usage(signer) & KU_DIGITAL_SIGNATURE) == 0)
+    if (!maySignInstallers(signer))
         return false;
     const VerifyContextHandle context(X509_STORE_CTX_new());
     if (!context || X509_STORE_CTX_init(context.get(), m_store.get(), signer, intermediates) != 1)

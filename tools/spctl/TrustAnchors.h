@@ -12,8 +12,8 @@ public:
     // None when the named bundle cannot be read or holds no certificate: nothing is trusted then.
     [[nodiscard]] static std::optional<TrustAnchors> fromEnvironment();
 
-    // Whether `signer` chains through `intermediates` (may be null) to an anchor, every
-    // certificate valid now, and its key usage (when it names one) allows signatures.
+    // Whether `signer` may sign installers (SignerRules.h) and chains through `intermediates`
+    // (may be null) to an anchor, every certificate valid now.
     [[nodiscard]] bool trusts(X509* signer, STACK_OF(X509) * intermediates) const;
 
 private:

@@ -1,0 +1,69 @@
+#include "FixtureSigning.h"
+
+#include <QFile>
+#include <openssl/cms.h>
+#include <openssl/pem.h>
+#include <stdexcept>
+
+namespace FixtureSigning {
+namespace {
+using Bio = std::unique_ptr<BIO, Freeing<BIO_free>>;
+using KeyContext = std::unique_ptr<EVP_PKEY_CTX, Freeing<EVP_PKEY_CTX_free>>;
+using Cms = std::unique_ptr<CMS_ContentInfo, Freeing<CMS_ContentInfo_free>>;
+
+Bio fileBio(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    const auto text = file.readAll();
+    Bio bio(BIO_new(BIO_s_mem()));
+    BIO_write(bio.get(), text.constData(), int(text.size()));
+    return bio;
+}
+} // namespace
+
+Certificate certificateAt(const QString& path) {
+    return Certificate(PEM_read_bio_X509(fileBio(path).get(), nullptr, nullptr, nullptr));
+}
+
+Key keyAt(const QString& path) {
+    return Key(PEM_read_bio_PrivateKey(fileBio(path).get(), nullptr, nullptr, nullptr));
+}
+
+QByteArray derOf(X509* certificate) {
+    unsigned char* der = nullptr;
+    const int size = i2d_X509(certificate, &der);
+    QByteArray bytes(reinterpret_cast<const char*>(der), size);
+    OPENSSL_free(der);
+    return bytes;
+}
+
+QByteArray signDigest(const QByteArray& digest, EVP_PKEY* key) {
+    const KeyContext context(EVP_PKEY_CTX_new(key, nullptr));
+    size_t size = 0;
+    if (!context || EVP_PKEY_sign_init(context.get()) != 1 ||
+        EVP_PKEY_CTX_set_signature_md(context.get(), EVP_sha1()) != 1 ||
+        EVP_PKEY_sign(context.get(), nullptr, &size,
+                      reinterpret_cast<const unsigned char*>(digest.data()),
+                      size_t(digest.size())) != 1)
+        throw std::runtime_error("cannot sign");
+    QByteArray signature(qsizetype(size), '\0');
+    EVP_PKEY_sign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &size,
+                  reinterpret_cast<const unsigned char*>(digest.data()), size_t(digest.size()));
+    signature.truncate(qsizetype(size));
+    return signature;
+}
+
+QByteArray signDetached(const QByteArray& content, X509* signer, EVP_PKEY* key) {
+    Bio data(BIO_new_mem_buf(content.constData(), int(content.size())));
+    const Cms cms(
+        CMS_sign(signer, key, nullptr, data.get(), CMS_BINARY | CMS_DETACHED | CMS_NOSMIMECAP));
+    unsigned char* der = nullptr;
+    const int size = cms ? i2d_CMS_ContentInfo(cms.get(), &der) : -1;
+    if (size <= 0)
+        throw std::runtime_error("cannot make a CMS signature");
+    QByteArray bytes(reinterpret_cast<const char*>(der), size);
+    OPENSSL_free(der);
+    return bytes;
+}
+} // namespace FixtureSigning

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "TableOfContents.h"
+
+#include <QByteArrayView>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+// Reads a table of contents piece by piece as it is inflated, keeping what TableOfContents
+// holds and nothing more: the XML reader is never left holding an unfinished token of over
+// 1 MiB, and at most 64 elements are open, so the text costs memory only through what it
+// declares.
+class TableOfContentsReader {
+public:
+    // False once the text so far cannot begin a table the tool accepts.
+    [[nodiscard]] bool add(QByteArrayView text);
+
+    // The table, once all its text is added. None unless it is one well-formed <xar> document
+    // without a DTD whose <toc> has one <checksum>, at most one <signature> and one
+    // <x-signature>, each with one numeric <offset> and <size>, and whose files' <data> and
+    // <ea> elements each have one numeric <offset> and <length> and one hexadecimal
+    // <archived-checksum>. Certificates are base64 in the <signature>'s <X509Certificate>s.
+    [[nodiscard]] std::optional<TableOfContents> finish();
+
+private:
+    enum class Record { none, checksum, signature, otherSignature, archivedData };
+    struct Fields {
+        std::optional<std::uint64_t> offset;
+        std::optional<std::uint64_t> size;
+        std::optional<std::uint64_t> length;
+        std::optional<QByteArray> archivedChecksum;
+        QString style;
+        QString archivedStyle;
+    };
+
+    bool readAvailable();
+    bool handle(QXmlStreamReader::TokenType token);
+    bool startElement();
+    bool beginRecord(const QString& name);
+    bool startWithinRecord(const QString& name);
+    bool endElement();
+    bool keepField(const QString& name);
+    bool endRecord();
+
+    QXmlStreamReader m_xml;
+    QStringList m_open; // the names of the open elements, outermost first
+    TableOfContents m_table;
+    Record m_record = Record::none;
+    qsizetype m_recordDepth = 0;
+    Fields m_fields;
+    std::optional<QString> m_text; // the text of the field being read
+    qsizetype m_textDepth = 0;
+    bool m_tocSeen = false;
+    bool m_checksumSeen = false;
+    bool m_signatureSeen = false;
+    bool m_otherSignatureSeen = false;
+    bool m_rootClosed = false;
+    bool m_failed = false;
+    qsizetype m_unfinishedBytes = 0;
+};

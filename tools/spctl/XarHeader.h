@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFile>
+#include <cstdint>
+#include <optional>
+
+// The fixed header of a xar archive: where the compressed table of contents lies, the size it
+// inflates to, and how its checksum is made. The heap follows the table.
+struct XarHeader {
+    std::uint64_t headerSize = 0;
+    std::uint64_t compressedSize = 0;
+    std::uint64_t plainSize = 0;
+    std::uint32_t checksumCode = 0;
+
+    [[nodiscard]] std::uint64_t heapStart() const { return headerSize + compressedSize; }
+
+    // None unless `file` begins with a version 1 header whose table lies within the file and
+    // declares 1 to kMaximumTableSize bytes, compressed into no more than zlib's bound for them.
+    [[nodiscard]] static std::optional<XarHeader> read(QFile& file);
+};
