@@ -3,6 +3,7 @@
 #include "design/WindowChromeStyle.h"
 #include "shell/CorvexaRootView.h"
 #include "shell/VeskWindowBar.h"
+#include "shell/WindowPlacement.h"
 #include "shell/WindowResizeEdges.h"
 #include "store/CorvexaRuntime.h"
 #include "store/CorvexaStore.h"
@@ -11,6 +12,7 @@
 #include <QAbstractButton>
 #include <QKeySequence>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -31,6 +33,7 @@ CorvexaApp::CorvexaApp()
     layout->addWidget(root);
     // Frameless: the window gets its resize border from us.
     new WindowResizeEdges(*m_window);
+    m_window->setGeometry(openingWindowGeometry(m_window->screen()->availableGeometry()));
     buildStudioMenu(*root);
     if (auto* authenticator = XeloSystemBrowserAuthenticator::current())
         root->followBrowserSignIn(*authenticator);

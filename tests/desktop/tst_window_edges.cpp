@@ -1,4 +1,5 @@
 #include "CorvexaApp.h"
+#include "shell/VeskWindowBar.h"
 #include "shell/WindowResizeEdges.h"
 
 #include <QMouseEvent>
@@ -14,6 +15,8 @@ private Q_SLOTS:
     void everyEdgeAndCornerResizes_data();
     void everyEdgeAndCornerResizes();
     void maximizedWindowHasNoBorder();
+    void windowButtonsAndBarDrag_data();
+    void windowButtonsAndBarDrag();
 
 private:
     std::unique_ptr<CorvexaApp> m_app;
@@ -26,6 +29,19 @@ void send(QWidget* grip, QEvent::Type type, QPoint global, Qt::MouseButtons butt
     const QPointF local = grip->mapFromGlobal(global);
     QMouseEvent event(type, local, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(grip, &event);
+}
+
+// What became of a window that stood normal at `start`.
+QString outcome(const QWidget& window, QPoint start) {
+    if (!window.isVisible())
+        return QStringLiteral("closed");
+    if (window.isMinimized())
+        return QStringLiteral("minimized");
+    if (window.isMaximized())
+        return QStringLiteral("zoomed");
+    const QPoint moved = window.pos() - start;
+    return moved.isNull() ? QStringLiteral("unchanged")
+                          : QStringLiteral("moved by %1,%2").arg(moved.x()).arg(moved.y());
 }
 
 // Presses at `from` on the window, moves by `by` and lets go.
@@ -113,6 +129,43 @@ void WindowEdgesTest::maximizedWindowHasNoBorder() {
     window.showNormal();
     window.setGeometry(kStart);
     QVERIFY(qobject_cast<WindowResizeGrip*>(window.childAt(0, 0)));
+}
+
+// Where the window system refuses to move the window (as here), dragging the bar did nothing.
+void WindowEdgesTest::windowButtonsAndBarDrag_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QPoint>("dragFrom");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("close") << "Close window" << QPoint() << "closed";
+    QTest::newRow("minimize") << "Minimize window" << QPoint() << "minimized";
+    QTest::newRow("zoom") << "Zoom window" << QPoint() << "zoomed";
+    QTest::newRow("drag the bar") << QString() << QPoint(300, 20) << "moved by 40,25";
+    QTest::newRow("drag the title") << QString() << QPoint(600, 20) << "moved by 40,25";
+}
+
+void WindowEdgesTest::windowButtonsAndBarDrag() {
+    QFETCH(QString, button);
+    QFETCH(QPoint, dragFrom);
+    QFETCH(QString, expected);
+    auto& window = *m_app->window();
+    window.showNormal();
+    window.setGeometry(kStart);
+    window.show();
+    QCOMPARE(outcome(window, kStart.topLeft()), QStringLiteral("unchanged"));
+
+    if (button.isEmpty()) {
+        QVERIFY(qobject_cast<VeskWindowBar*>(window.childAt(dragFrom)));
+        drag(window, dragFrom, QPoint(40, 25));
+    } else {
+        WindowButton* pressed = nullptr;
+        for (auto* candidate : window.findChildren<WindowButton*>())
+            if (candidate->accessibleName() == button)
+                pressed = candidate;
+        QVERIFY(pressed);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    }
+    QTRY_COMPARE(outcome(window, kStart.topLeft()), expected);
+    window.showNormal();
 }
 
 QTEST_MAIN(WindowEdgesTest)

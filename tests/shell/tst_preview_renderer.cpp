@@ -73,6 +73,8 @@ void PreviewRendererTest::failsWithTheShotThatCouldNotBeSaved() {
     }
     QCOMPARE(error, QStringLiteral("The file \u201cSettings.png\u201d could not be saved."));
     QCOMPARE(QImage(QDir(target.path()).filePath("Overview.png")).size(), QSize(1440, 930));
+    // The failure ends the run: the shots after it used to be written all the same.
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList({"Overview.png"}));
 }
 
 QTEST_MAIN(PreviewRendererTest)

@@ -13,9 +13,8 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
 #include <chrono>
-#include <vector>
+#include <optional>
 
 namespace {
 using namespace std::chrono_literals;
@@ -74,34 +73,28 @@ QImage renderShot(const Shot& shot) {
     return image;
 }
 
-// The first failure in shot order, once every write has ended.
-void throwFirstFailure(std::vector<QFuture<QString>>& writes) {
-    QString failure;
-    for (auto& write : writes)
-        if (const auto error = write.result(); failure.isEmpty() && !error.isEmpty())
-            failure = error;
-    if (!failure.isEmpty())
-        throw FileSystemError(failure);
+QString pathFor(const QString& directory, const Shot& shot) {
+    return QDir(directory).filePath(QString::fromLatin1(shot.fileName) + QStringLiteral(".png"));
 }
 
-bool anyFailed(const std::vector<QFuture<QString>>& writes) {
-    return std::any_of(writes.begin(), writes.end(), [](const QFuture<QString>& write) {
-        return write.isFinished() && !write.result().isEmpty();
-    });
+// Waits for a shot's write and throws its failure.
+void finish(const QFuture<QString>& write) {
+    if (const auto error = write.result(); !error.isEmpty())
+        throw FileSystemError(error);
 }
 } // namespace
 
 void CorvexaPreviewRenderer::render(const QString& directory) {
     createDirectory(directory);
-    // Each shot is encoded on a worker thread while the next one settles; no shot is started
-    // once a write has failed.
-    std::vector<QFuture<QString>> writes;
+    // Each shot is encoded on a worker thread while the next one settles, and that next one is
+    // written only once the write before it succeeded: the first failure ends the run.
+    std::optional<QFuture<QString>> write;
     for (const auto& shot : kShots) {
-        if (anyFailed(writes))
-            break;
-        const auto path =
-            QDir(directory).filePath(QString::fromLatin1(shot.fileName) + QStringLiteral(".png"));
-        writes.push_back(QtConcurrent::run(writePng, renderShot(shot), path));
+        QImage image = renderShot(shot);
+        if (write)
+            finish(*write);
+        write = QtConcurrent::run(writePng, std::move(image), pathFor(directory, shot));
     }
-    throwFirstFailure(writes);
+    if (write)
+        finish(*write);
 }

@@ -3,8 +3,8 @@
 #include <QString>
 
 // Draws the main screens, each over a fresh demo store, into PNG files without showing a
-// window. Throws the first failure once the writes under way have ended; files written before it
-// stay.
+// window. Throws the first failure, after which nothing more is written; files written before
+// it stay.
 namespace CorvexaPreviewRenderer {
 
 inline constexpr int kWidth = 1440;

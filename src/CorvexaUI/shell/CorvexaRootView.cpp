@@ -84,6 +84,8 @@ QWidget* makePage(CorvexaStore& store, CorvexaPage page) {
     case CorvexaPage::news:
         return new NewsPage(store);
     case CorvexaPage::settings:
+        // Entering settings starts at its first tab; only a page set aside and put back within
+        // one turn (a background download) keeps the tab the user chose.
         return new SettingsPage(store, SettingsTab::preferences);
     }
     return new QWidget;

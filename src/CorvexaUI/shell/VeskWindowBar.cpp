@@ -152,7 +152,23 @@ void VeskWindowBar::resizeEvent(QResizeEvent* event) {
 }
 
 void VeskWindowBar::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && window()->windowHandle())
-        window()->windowHandle()->startSystemMove();
-    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    auto* handle = window()->windowHandle();
+    if (handle && handle->startSystemMove())
+        return;
+    // A window system that cannot move the window for us: follow the pointer here.
+    m_drag = Drag{event->globalPosition().toPoint(), window()->pos()};
+}
+
+void VeskWindowBar::mouseMoveEvent(QMouseEvent* event) {
+    if (m_drag)
+        window()->move(m_drag->windowPosition + event->globalPosition().toPoint() -
+                       m_drag->pressed);
+}
+
+void VeskWindowBar::mouseReleaseEvent(QMouseEvent*) {
+    m_drag.reset();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QWidget>
+#include <optional>
 
 class CorvexaStore;
 class QLabel;
@@ -39,9 +40,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Where a drag that the bar follows itself began: the pointer and the window's position.
+    struct Drag {
+        QPoint pressed;
+        QPoint windowPosition;
+    };
+
     void showConnection();
 
     CorvexaStore& m_store;
@@ -49,4 +58,5 @@ private:
     VeskSymbolView* m_statusSymbol;
     FineDivider* m_divider;
     QLabel* m_statusText;
+    std::optional<Drag> m_drag;
 };

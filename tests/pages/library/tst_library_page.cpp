@@ -9,6 +9,7 @@
 #include "shell/CorvexaRootView.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void filterHighlightFollowsTheStore();
     void singleMatchSitsInTheLeftColumnAtHalfWidth();
     void gridBuildsCardsOnlyForRowsInView();
+    void gridFollowsTheScrollAreaItIsShownIn_data();
+    void gridFollowsTheScrollAreaItIsShownIn();
     void cardActionThatLeavesThePageWhileADownloadRuns();
 };
 
@@ -226,6 +229,41 @@ void LibraryPageTest::gridBuildsCardsOnlyForRowsInView() {
     QCOMPARE(grid->cards().first()->product().id, QStringLiteral("p99"));
     QVERIFY(grid->cards().size() < 11);
     QVERIFY(grid->cardsMade() <= 12);
+}
+
+// A page moved to another scroll area (as the shell sets a page aside and puts it back) kept
+// following the first: its cards stayed put while the new area scrolled. With the first area
+// destroyed meanwhile, the grid used to call into it while it was half torn down (only a build
+// with -fsanitize=undefined sees that call; this row passes without one).
+void LibraryPageTest::gridFollowsTheScrollAreaItIsShownIn_data() {
+    QTest::addColumn<bool>("firstAreaDestroyed");
+    QTest::newRow("first area kept") << false;
+    QTest::newRow("first area destroyed") << true;
+}
+
+void LibraryPageTest::gridFollowsTheScrollAreaItIsShownIn() {
+    QFETCH(bool, firstAreaDestroyed);
+    StoreHarness harness(CorvexaIntegrationMode::website, false);
+    loadLibrary(harness, manyProducts(100));
+    auto first = std::make_unique<HostedPage>(*harness.store);
+    const QPointer<ProductLibraryPage> page = first->page;
+    QApplication::processEvents();
+    QCOMPARE(first->area.takeWidget(), page.data());
+    if (firstAreaDestroyed)
+        first.reset();
+
+    QScrollArea second;
+    second.setWidgetResizable(true);
+    second.setWidget(page);
+    second.resize(1100, 900);
+    second.show();
+    QApplication::processEvents();
+    auto* scrollBar = second.verticalScrollBar();
+    QVERIFY(scrollBar->maximum() > 0);
+    scrollBar->setValue(scrollBar->maximum());
+    QCOMPARE(page->grid()->cards().last()->product().id, QStringLiteral("p99"));
+    scrollBar->setValue(0);
+    QCOMPARE(page->grid()->cards().first()->product().id, QStringLiteral("p0"));
 }
 
 void LibraryPageTest::cardActionThatLeavesThePageWhileADownloadRuns() {

@@ -4,6 +4,7 @@
 #include "design/VeskButton.h"
 #include "design/VeskHorizontalFit.h"
 #include "design/VeskLink.h"
+#include "design/VeskSymbolView.h"
 #include "pages/library/SearchField.h"
 #include "pages/overview/OverviewFeaturedBlock.h"
 #include "pages/overview/OverviewHeading.h"
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void pageSwitchesBetweenFeaturedAndEmptyState();
     void metricsStoriesAndButtonsDriveTheStore();
     void featuredFormFollowsWindowWidthWithoutOscillating();
+    void storyChevronTakesTheDefaultTextSize();
     void everyControlIsReachableWithTheKeyboard();
 };
 
@@ -326,6 +328,22 @@ void OverviewPageTest::metricsStoriesAndButtonsDriveTheStore() {
     page->featuredBlock()->actionButton()->click();
     QCOMPARE(store.page(), CorvexaPage::updates);
     QCOMPARE(store.selectedProductID(), QStringLiteral("c"));
+}
+
+// The chevron was drawn at the story title's 17 points.
+void OverviewPageTest::storyChevronTakesTheDefaultTextSize() {
+    auto harness = storeWith({product("a", v13, v13)}, stories(2));
+    auto page = showPage<OverviewPage>(*harness->store);
+    const QSize defaultSized = VeskSymbolView(QStringLiteral("chevron.right"), 13).sizeHint();
+    QVERIFY(defaultSized != VeskSymbolView(QStringLiteral("chevron.right"), 17).sizeHint());
+    const auto buttons = page->newsTeaser()->storyButtons();
+    QCOMPARE(buttons.size(), 2);
+    for (const auto* button : buttons) {
+        const auto symbols = button->findChildren<VeskSymbolView*>();
+        QCOMPARE(symbols.size(), 1);
+        QCOMPARE(symbols.first()->symbolName(), QStringLiteral("chevron.right"));
+        QCOMPARE(symbols.first()->size(), defaultSized);
+    }
 }
 
 void OverviewPageTest::featuredFormFollowsWindowWidthWithoutOscillating() {

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -21,6 +22,7 @@ class SettingsPageTest : public QObject {
 
 private Q_SLOTS:
     void tabStartsAtPreferencesWheneverThePageIsEntered();
+    void tabSurvivesABackgroundDownload();
     void choosingTheCurrentTabChangesNothing();
     void togglesWriteOnlyTheirFieldAndShowEverywhere_data();
     void togglesWriteOnlyTheirFieldAndShowEverywhere();
@@ -29,6 +31,8 @@ private Q_SLOTS:
     void downloadsTabUsesTheSharedFormatChips();
     void accountTabShowsTheAccountAndItsActions();
 };
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -68,16 +72,49 @@ void SettingsPageTest::tabStartsAtPreferencesWheneverThePageIsEntered() {
     QVERIFY(!page->tabButton(SettingsTab::preferences)->isChecked());
     QVERIFY(showsLabel(*page, QStringLiteral("Orsel Quandrel")));
 
+    // The user's clicks come in turns of the event loop; the page left behind goes at the end of
+    // one.
+    const QPointer<SettingsPage> left = page;
     store.navigate(CorvexaPage::overview);
+    QTRY_VERIFY(!left);
     store.navigate(CorvexaPage::settings);
     page = qobject_cast<SettingsPage*>(root->currentPage());
     QCOMPARE(page->tab(), SettingsTab::preferences);
     QVERIFY(page->tabButton(SettingsTab::preferences)->isChecked());
+}
 
-    // Also a page kept alive returns to Preferences once the user leaves it.
-    SettingsPage kept(store, SettingsTab::downloads);
-    store.navigate(CorvexaPage::news);
-    QCOMPARE(kept.tab(), SettingsTab::preferences);
+// A background download selects the updates page and puts settings back in the same turn: the
+// page stays, and its tab used to snap back to Preferences.
+void SettingsPageTest::tabSurvivesABackgroundDownload() {
+    StoreHarness harness(CorvexaIntegrationMode::website, false);
+    CorvexaStore& store = *harness.store;
+    auto root = showRoot(store);
+    QList<CorvexaProduct> products{fakeProduct("a", "1.0", "1.0")};
+    QTRY_COMPARE(harness.service->restoreCalls.size(), 1);
+    harness.service->restoreCalls.last()->succeed(true);
+    QTRY_COMPARE(harness.service->snapshotCalls.size(), 1);
+    harness.service->snapshotCalls.last()->succeed(fakeSnapshot(products));
+    QTRY_COMPARE(harness.clock->pendingSleeps(), 1);
+
+    store.navigate(CorvexaPage::settings);
+    const QPointer<SettingsPage> page = qobject_cast<SettingsPage*>(root->currentPage());
+    QVERIFY(page);
+    QTest::mouseClick(page->tabButton(SettingsTab::account), Qt::LeftButton);
+    QVERIFY(showsLabel(*page, QStringLiteral("Mira Holt")));
+
+    QVERIFY(store.preferences().backgroundDownloads);
+    harness.pass(300s, 1s);
+    QCOMPARE(harness.service->snapshotCalls.size(), 2);
+    products[0].latestVersion = QStringLiteral("2.0");
+    harness.service->snapshotCalls.last()->succeed(fakeSnapshot(products));
+    runPendingTasks();
+    QCOMPARE(harness.service->downloadCalls.size(), 1);
+    QCOMPARE(store.page(), CorvexaPage::settings);
+    QCOMPARE(root->currentPage(), page.data());
+    QCOMPARE(page->tab(), SettingsTab::account);
+    QVERIFY(page->tabButton(SettingsTab::account)->isChecked());
+    QVERIFY(!page->tabButton(SettingsTab::preferences)->isChecked());
+    QVERIFY(showsLabel(*page, QStringLiteral("Mira Holt")));
 }
 
 void SettingsPageTest::choosingTheCurrentTabChangesNothing() {

@@ -123,21 +123,33 @@ void ProductGrid::placeCards() {
 }
 
 void ProductGrid::watchScrolling() {
-    if (m_scrollArea)
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* ancestor = parentWidget(); ancestor && !area; ancestor = ancestor->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(ancestor);
+    if (area && area->viewport() == m_viewport)
         return;
-    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(ancestor)) {
-            m_scrollArea = area;
-            QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                             &ProductGrid::placeCards);
-            area->viewport()->installEventFilter(this);
-            return;
-        }
-    }
+    stopWatchingScrolling();
+    if (!area)
+        return;
+    m_viewport = area->viewport();
+    m_scrollBar = area->verticalScrollBar();
+    QObject::connect(m_scrollBar, &QScrollBar::valueChanged, this, &ProductGrid::placeCards);
+    m_viewport->installEventFilter(this);
+}
+
+void ProductGrid::stopWatchingScrolling() {
+    if (m_scrollBar)
+        QObject::disconnect(m_scrollBar, nullptr, this, nullptr);
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+    m_scrollBar = nullptr;
+    m_viewport = nullptr;
 }
 
 bool ProductGrid::eventFilter(QObject* watched, QEvent* event) {
-    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
+    // The type first, and no call into the area: the viewport still sends events while the
+    // area around it is being destroyed.
+    if (event->type() == QEvent::Resize && watched == m_viewport)
         placeCards();
     return QWidget::eventFilter(watched, event);
 }
@@ -156,4 +168,9 @@ void ProductGrid::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     watchScrolling();
     placeCards();
+}
+
+void ProductGrid::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    stopWatchingScrolling();
 }

@@ -9,7 +9,7 @@
 
 class CorvexaStore;
 class ProductCard;
-class QAbstractScrollArea;
+class QScrollBar;
 
 // Two equal columns of product cards, 16 points apart in both directions, as tall as all its
 // rows. Only the rows in view (and one beyond either edge) have cards: cards are placed as the
@@ -40,13 +40,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The part of the grid its ancestors leave in view, in the grid's coordinates.
     [[nodiscard]] QRect visibleArea() const;
     [[nodiscard]] QRect cardRect(int index) const;
+    // Follows the scroll area the grid is shown in, and only while it is shown: a page taken out
+    // of its area (or set aside) no longer listens to it.
     void watchScrolling();
+    void stopWatchingScrolling();
     void placeCards();
 
     CorvexaStore& m_store;
@@ -55,5 +59,8 @@ private:
     QMultiHash<QString, ProductCard*> m_shown;
     QList<ProductCard*> m_spare;
     int m_cardsMade = 0;
-    QPointer<QAbstractScrollArea> m_scrollArea;
+    // The followed area's parts, never the area itself: the grid hears from them (and hides)
+    // while the area is being destroyed, when it is no longer a scroll area.
+    QPointer<QWidget> m_viewport;
+    QPointer<QScrollBar> m_scrollBar;
 };

@@ -90,7 +90,7 @@ PlainButton* OverviewNewsTeaser::storyButton(const XeloNewsArticle& story) {
     texts->addStretch(1);
     row->addLayout(texts, 1);
     row->addWidget(
-        new VeskSymbolView(QStringLiteral("chevron.right"), storyTitleSize, VeskTheme::gold), 0,
+        new VeskSymbolView(QStringLiteral("chevron.right"), storyChevronSize, VeskTheme::gold), 0,
         Qt::AlignVCenter);
 
     auto* label = new QVBoxLayout(button);

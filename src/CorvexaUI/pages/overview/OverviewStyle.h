@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/VeskTheme.h"
+#include "design/WindowChromeStyle.h"
 
 #include <QFont>
 
@@ -65,6 +66,8 @@ inline constexpr double storyArtworkRadius = 7;
 inline constexpr double storyTextSpacing = 8;
 inline constexpr double categorySize = 9;
 inline constexpr double storyTitleSize = 17;
+// The story row's chevron has no size of its own: it takes the window's default text size.
+inline constexpr double storyChevronSize = WindowChromeStyle::defaultTextSize;
 inline constexpr int storyTitleLines = 3;
 inline constexpr int teaserStories = 2;
 inline constexpr QSize emptyArtwork{170, 94};

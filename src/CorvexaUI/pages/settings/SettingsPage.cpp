@@ -116,11 +116,6 @@ SettingsPage::SettingsPage(CorvexaStore& store, SettingsTab tab, QWidget* parent
     m_card->addWidget(m_content);
     m_tabs->button(int(m_tab))->setChecked(true);
 
-    // Leaving the page forgets the choice, so coming back starts at Preferences.
-    QObject::connect(&m_store, &CorvexaStore::pageChanged, this, [this] {
-        if (m_store.page() != CorvexaPage::settings)
-            setTab(SettingsTab::preferences);
-    });
     QObject::connect(&m_store, &CorvexaStore::accountChanged, this, &SettingsPage::refreshAccount);
     QObject::connect(&m_store, &CorvexaStore::productsChanged, this, &SettingsPage::refreshAccount);
 }

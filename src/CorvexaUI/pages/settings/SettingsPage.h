@@ -14,8 +14,8 @@ class PlainButton;
 enum class SettingsTab { preferences, downloads, account };
 
 // The settings page: a list of three tabs beside a card with the chosen tab's content. The
-// chosen tab belongs to the page alone; it starts at the given tab (Preferences when the shell
-// builds the page) and returns to Preferences whenever the user leaves the page.
+// chosen tab belongs to the page alone and lives as long as it: it starts at the given tab, and
+// the shell builds a fresh page at Preferences each time the user comes back to settings.
 class SettingsPage : public QWidget {
     Q_OBJECT
 
