@@ -15,6 +15,16 @@ ShrinkingLabel::ShrinkingLabel(const QString& text, const QFont& font, double mi
     setAccessibleName(text);
 }
 
+void ShrinkingLabel::setText(const QString& text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateScale();
+    updateGeometry();
+    update();
+}
+
 double ShrinkingLabel::naturalWidth() const {
     return QFontMetricsF(m_font).horizontalAdvance(m_text);
 }
@@ -33,6 +43,10 @@ QSize ShrinkingLabel::minimumSizeHint() const {
 
 void ShrinkingLabel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    updateScale();
+}
+
+void ShrinkingLabel::updateScale() {
     const double natural = naturalWidth();
     m_scale = natural > 0 ? std::clamp(width() / natural, m_minimumScale, 1.0) : 1.0;
 }

@@ -13,6 +13,7 @@ public:
                    QWidget* parent = nullptr);
 
     [[nodiscard]] QString text() const { return m_text; }
+    void setText(const QString& text);
     // The scale the text is drawn at in the current width, between the least scale and 1.
     [[nodiscard]] double scale() const { return m_scale; }
     // Whether the text is cut in the current width.
@@ -27,6 +28,7 @@ protected:
 
 private:
     [[nodiscard]] double naturalWidth() const;
+    void updateScale();
 
     QString m_text;
     QFont m_font;

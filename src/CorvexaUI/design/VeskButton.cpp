@@ -105,6 +105,22 @@ void VeskButton::setShowsSpinner(bool shows) {
     relayout();
 }
 
+void VeskButton::setTitleElides(bool elides) {
+    m_titleElides = elides;
+    setSizePolicy(elides ? QSizePolicy::Maximum : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    relayout();
+}
+
+QString VeskButton::shownTitle() const {
+    if (!m_titleElides)
+        return m_title;
+    const QFontMetricsF metrics(veskFont(fontSize(), VeskButtonStyle::labelWeight));
+    const double advance = metrics.horizontalAdvance(m_title);
+    // What the symbols and the spinner take, with their gaps, stays; the title gets the rest.
+    const double room = width() - 2 * sizeFor(m_compact).sideMargin - (labelWidth() - advance);
+    return advance <= room ? m_title : metrics.elidedText(m_title, Qt::ElideRight, room);
+}
+
 double VeskButton::fontSize() const {
     return sizeFor(m_compact).fontSize;
 }
@@ -113,10 +129,10 @@ double VeskButton::symbolSide(const Symbol& symbol) const {
     return VeskSymbols::boxSide(symbol.size > 0 ? symbol.size : fontSize());
 }
 
-double VeskButton::labelWidth() const {
+double VeskButton::labelWidth(const QString& title) const {
     const QFontMetricsF metrics(veskFont(fontSize(), VeskButtonStyle::labelWeight));
-    double width = metrics.horizontalAdvance(m_title);
-    int items = m_title.isEmpty() ? 0 : 1;
+    double width = metrics.horizontalAdvance(title);
+    int items = title.isEmpty() ? 0 : 1;
     for (const Symbol* symbol : {&m_leading, &m_trailing}) {
         if (!symbol->name.isEmpty()) {
             width += symbolSide(*symbol);
@@ -136,12 +152,17 @@ QSize VeskButton::sizeHint() const {
 }
 
 QSize VeskButton::minimumSizeHint() const {
-    return sizeHint();
+    if (!m_titleElides || m_title.isEmpty())
+        return sizeHint();
+    // Room for the ellipsis alone.
+    const auto& size = sizeFor(m_compact);
+    return {int(std::ceil(labelWidth(QStringLiteral("\u2026")) + 2 * size.sideMargin)),
+            int(size.height)};
 }
 
 void VeskButton::relayout() {
     setFixedHeight(int(sizeFor(m_compact).height));
-    setMinimumWidth(sizeHint().width());
+    setMinimumWidth(minimumSizeHint().width());
     updateGeometry();
     update();
 }
@@ -168,7 +189,8 @@ void VeskButton::paintEvent(QPaintEvent*) {
 void VeskButton::paintLabel(QPainter& painter) const {
     const QFont font = veskFont(fontSize(), VeskButtonStyle::labelWeight);
     const QColor color = labelColor();
-    double x = (width() - labelWidth()) / 2;
+    const QString title = shownTitle();
+    double x = (width() - labelWidth(title)) / 2;
     const double middle = height() / 2.0;
     const auto place = [&](double side) {
         const QRectF box(x, middle - side / 2, side, side);
@@ -179,12 +201,12 @@ void VeskButton::paintLabel(QPainter& painter) const {
         paintSpinner(painter, place(VeskButtonStyle::spinnerSize));
     if (!m_leading.name.isEmpty())
         VeskSymbols::paint(painter, m_leading.name, place(symbolSide(m_leading)), color);
-    if (!m_title.isEmpty()) {
-        const double advance = QFontMetricsF(font).horizontalAdvance(m_title);
+    if (!title.isEmpty()) {
+        const double advance = QFontMetricsF(font).horizontalAdvance(title);
         painter.setFont(font);
         painter.setPen(color);
         painter.drawText(QRectF(x, 0, advance + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         m_title);
+                         title);
         x += advance + m_labelSpacing;
     }
     if (!m_trailing.name.isEmpty())

@@ -40,6 +40,9 @@ public:
     void setLabelSpacing(double spacing);
     // A small activity spinner before everything else, turning while shown.
     void setShowsSpinner(bool shows);
+    // Lets a layout narrow the button below its label's width; the title then ends in an
+    // ellipsis. Off by default: the button keeps its whole label.
+    void setTitleElides(bool elides);
 
     // Whether the ring of keyboard focus shows.
     [[nodiscard]] bool showsFocusRing() const { return m_focusRing.shows(); }
@@ -61,7 +64,10 @@ private:
 
     [[nodiscard]] double fontSize() const;
     [[nodiscard]] double symbolSide(const Symbol& symbol) const;
-    [[nodiscard]] double labelWidth() const;
+    [[nodiscard]] double labelWidth() const { return labelWidth(m_title); }
+    [[nodiscard]] double labelWidth(const QString& title) const;
+    // The title as drawn in the current width.
+    [[nodiscard]] QString shownTitle() const;
     [[nodiscard]] QColor labelColor() const;
     void paintLabel(QPainter& painter) const;
     void paintSpinner(QPainter& painter, const QRectF& box) const;
@@ -74,6 +80,7 @@ private:
     Symbol m_trailing;
     double m_labelSpacing;
     bool m_showsSpinner = false;
+    bool m_titleElides = false;
     double m_spinnerAngle = 0;
     QVariantAnimation* m_spinner = nullptr;
     KeyboardFocusRing m_focusRing;

@@ -14,6 +14,7 @@
 #include "pages/updates/UpdatesPage.h"
 #include "pages/updates/UpdatesPieces.h"
 #include "pages/updates/UpdatesSideCards.h"
+#include "shell/CorvexaRootView.h"
 #include "store/CorvexaStore.h"
 #include "website/XeloWebsiteError.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -112,7 +114,43 @@ QRegion regionOf(QWidget* widget, QWidget& window) {
     return QRegion(QRect(widget->mapTo(&window, QPoint()), widget->size()));
 }
 
+// The phases whose card shows the most buttons, as the store reaches them.
+enum class CrowdedPhase { handedOff, ready, failed };
+
+void driveTo(StoreHarness& harness, CrowdedPhase phase) {
+    auto& store = *harness.store;
+    store.startDownload();
+    runPendingTasks();
+    auto download = harness.service->downloadCalls.last();
+    if (phase == CrowdedPhase::failed) {
+        download->fail(XeloWebsiteError(XeloWebsiteError::Case::integrity));
+        runPendingTasks();
+        return;
+    }
+    download->progress(1.0);
+    download->succeed(XeloInstallerDestination::localFile(kInstaller));
+    runPendingTasks();
+    if (phase == CrowdedPhase::ready)
+        return;
+    store.launchInstaller();
+    runPendingTasks();
+    harness.service->prepareCalls.last()->succeed(XeloInstallerDestination::localFile(kInstaller));
+    runPendingTasks();
+}
+
+// Lets every layout the last store change asked for run, nested ones included.
+void settleLayouts() {
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::processEvents();
+}
+
+QRect rectIn(const QWidget* widget, const QWidget* ancestor) {
+    return {widget->mapTo(ancestor, QPoint()), widget->size()};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CrowdedPhase)
 
 class UpdatesPageTest : public QObject {
     Q_OBJECT
@@ -127,6 +165,8 @@ private Q_SLOTS:
     void releaseNotesListTheNotesAndOpenTheSheet();
     void notifySwitchWritesAtOnceAndFollowsTheStore();
     void rightColumnKeepsItsWidthAndTheCardTakesTheRest();
+    void pageFitsTheWindowWhateverTheNamesAndButtons_data();
+    void pageFitsTheWindowWhateverTheNamesAndButtons();
     void everyControlIsNamedAndTakesTabFocus();
     void progressRepaintsOnlyTheBarAndItsLinesAndBuildsNothing();
 };
@@ -361,6 +401,86 @@ void UpdatesPageTest::rightColumnKeepsItsWidthAndTheCardTakesTheRest() {
     QCOMPARE(shown.page->releaseNotesCard()->width(), 340);
     // The queue rows span the left column with the card.
     QCOMPARE(shown.page->queueRows().first()->width(), shown.card().width());
+}
+
+void UpdatesPageTest::pageFitsTheWindowWhateverTheNamesAndButtons_data() {
+    QTest::addColumn<CrowdedPhase>("phase");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("buttons");
+    const QString shortName = QStringLiteral("Q0");
+    const QString longName = QStringLiteral("Glowmere Mastering Suite Professional Studio Edition");
+    const QList<std::tuple<const char*, CrowdedPhase, int>> phases{
+        {"handed off", CrowdedPhase::handedOff, 3},
+        {"ready", CrowdedPhase::ready, 2},
+        {"failed", CrowdedPhase::failed, 2}};
+    for (const auto& [phaseName, phase, buttons] : phases) {
+        for (const auto& name : {shortName, longName}) {
+            for (const QSize window : {QSize(1080, 740), QSize(1440, 930)}) {
+                QTest::addRow("%s, %s, %d", phaseName, name == shortName ? "short" : "long",
+                              window.width())
+                    << phase << name << window << buttons;
+            }
+        }
+    }
+}
+
+// The left column grew with its longest row, and the page area cut off what passed the window:
+// the installation guide and the notify switch were out of reach.
+void UpdatesPageTest::pageFitsTheWindowWhateverTheNamesAndButtons() {
+    QFETCH(CrowdedPhase, phase);
+    QFETCH(QString, name);
+    QFETCH(QSize, window);
+    QFETCH(int, buttons);
+    // The selected product and the next one in the queue carry the name under test.
+    auto products = accountProducts();
+    products[0].name = name;
+    products[2].name = name;
+    auto harness = signedInStore(Mode::website, products);
+    auto& store = *harness->store;
+    store.setPage(CorvexaPage::updates);
+    CorvexaRootView root(store);
+    root.setAttribute(Qt::WA_DontShowOnScreen);
+    root.resize(window);
+    root.show();
+    driveTo(*harness, phase);
+    settleLayouts();
+
+    auto* page = qobject_cast<UpdatesPage*>(root.currentPage());
+    QVERIFY(page);
+    auto* holder = page->parentWidget();
+    auto* viewport = holder->parentWidget();
+    QVERIFY(qobject_cast<QScrollArea*>(viewport->parentWidget()));
+    QCOMPARE(root.width(), window.width());
+    QVERIFY2(holder->width() <= viewport->width(),
+             qPrintable(QStringLiteral("page area %1 wide in a viewport of %2")
+                            .arg(holder->width())
+                            .arg(viewport->width())));
+    QCOMPARE(page->releaseNotesCard()->width(), 340);
+    QVERIFY(rectIn(page->releaseNotesCard(), viewport).right() < viewport->width());
+
+    auto& card = *page->installationCard();
+    const QRect cardArea = rectIn(&card, &root);
+    const QRect visible = rectIn(viewport, &root);
+    QCOMPARE(card.visibleActions().size(), buttons);
+    for (auto* button : page->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible())
+            continue;
+        const QRect area = rectIn(button, &root);
+        const QString what = button->accessibleName();
+        QVERIFY2(area.left() >= visible.left() && area.right() <= visible.right(),
+                 qPrintable(what + QStringLiteral(" leaves the window")));
+    }
+    // Wrapped lines make the card taller; no button overlaps another or the card's edge.
+    QRegion taken;
+    for (auto* action : card.visibleActions()) {
+        const QRect area = rectIn(action, &root);
+        QVERIFY2(cardArea.contains(area),
+                 qPrintable(action->title() + QStringLiteral(" leaves the card")));
+        QVERIFY2(!taken.intersects(area),
+                 qPrintable(action->title() + QStringLiteral(" covers another button")));
+        taken += area;
+    }
 }
 
 void UpdatesPageTest::everyControlIsNamedAndTakesTabFocus() {

@@ -1,6 +1,7 @@
 #include "pages/updates/InstallationCard.h"
 
 #include "design/PluginArtworkView.h"
+#include "design/ShrinkingLabel.h"
 #include "design/VeskButton.h"
 #include "design/VeskLink.h"
 #include "design/VeskTextBlock.h"
@@ -9,6 +10,7 @@
 #include "pages/updates/InstallationStepper.h"
 #include "pages/updates/UpdatesPieces.h"
 #include "pages/updates/UpdatesStyle.h"
+#include "pages/updates/WrappingRowLayout.h"
 #include "store/CorvexaStore.h"
 
 #include <QHBoxLayout>
@@ -82,7 +84,8 @@ QWidget* InstallationCard::makeHeader() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(Style::headerSpacing));
-    m_name = veskLabel(QString(), Style::nameSize, Style::nameWeight);
+    // A long name ends in an ellipsis rather than widening the card.
+    m_name = new ShrinkingLabel(QString(), veskFont(Style::nameSize, Style::nameWeight), 1);
     m_badge = new VersionBadge;
     row->addWidget(m_name, 0, Qt::AlignVCenter);
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
@@ -131,21 +134,23 @@ QWidget* InstallationCard::makeNoticeBlock() {
 
 QWidget* InstallationCard::makeActionRow() {
     auto* actions = new QWidget;
-    auto* row = new QHBoxLayout(actions);
+    // In a narrow window the buttons wrap onto further lines instead of widening the card; one
+    // that is wider than a whole line shortens its title.
+    auto* row =
+        new WrappingRowLayout(int(Style::actionSpacing), int(Style::actionLineSpacing), actions);
     row->setContentsMargins(0, int(Style::actionsTop), 0, 0);
-    row->setSpacing(int(Style::actionSpacing));
     for (int index = 0; index < kMostActions; ++index) {
         auto* button = new VeskButton(QString());
+        button->setTitleElides(true);
         QObject::connect(button, &QAbstractButton::clicked, this,
                          [this, index] { perform(index); });
-        row->addWidget(button, 0, Qt::AlignVCenter);
+        row->addWidget(button);
         m_actions.append(button);
     }
     m_spinner = new ActivitySpinner;
     m_activity = veskLabel(QString(), Style::activitySize, QFont::Normal, VeskTheme::secondary);
-    row->addWidget(m_spinner, 0, Qt::AlignVCenter);
-    row->addWidget(m_activity, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    row->addWidget(m_spinner);
+    row->addWidget(m_activity);
     return actions;
 }
 

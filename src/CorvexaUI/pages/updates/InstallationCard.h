@@ -13,6 +13,7 @@ class InstallationStepper;
 class LiveText;
 class PluginArtworkView;
 class QLabel;
+class ShrinkingLabel;
 class SymbolLabel;
 class VersionBadge;
 class VeskButton;
@@ -55,7 +56,7 @@ private:
     CorvexaStore& m_store;
     InstallationCardModel m_model;
 
-    QLabel* m_name;
+    ShrinkingLabel* m_name;
     VersionBadge* m_badge;
     QWidget* m_artworkFrame;
     PluginArtworkView* m_artwork = nullptr;

@@ -1,6 +1,7 @@
 #include "pages/updates/QueueRow.h"
 
 #include "design/PlainButton.h"
+#include "design/ShrinkingLabel.h"
 #include "design/VeskShapes.h"
 #include "design/VeskSymbolView.h"
 #include "design/VeskTypography.h"
@@ -63,8 +64,10 @@ QueueRow::QueueRow(CorvexaStore& store, CorvexaProduct product, QWidget* parent)
     row->setSpacing(int(Style::spacing));
     row->addWidget(new VeskSymbolView(QStringLiteral("square.3.layers.3d"), Style::symbolSize), 0,
                    Qt::AlignVCenter);
-    row->addWidget(veskLabel(m_product.name, Style::nameSize, Style::nameWeight), 0,
-                   Qt::AlignVCenter);
+    // A long name ends in an ellipsis; the version, the pill and the arrow keep their room.
+    row->addWidget(
+        new ShrinkingLabel(m_product.name, veskFont(Style::nameSize, Style::nameWeight), 1), 0,
+        Qt::AlignVCenter);
     row->addWidget(veskLabel(tr("v%1 update").arg(m_product.latestVersion), Style::versionSize,
                              QFont::Normal, Style::version),
                    0, Qt::AlignVCenter);

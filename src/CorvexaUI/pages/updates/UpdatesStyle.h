@@ -97,6 +97,8 @@ inline constexpr double footnoteSize = 10;
 // The action row.
 inline constexpr double actionsTop = 17;
 inline constexpr double actionSpacing = 12;
+// Wrapped lines of buttons sit as far apart as the buttons in a line.
+inline constexpr double actionLineSpacing = actionSpacing;
 inline constexpr double activitySize = 12;
 } // namespace InstallationCardStyle
 
