@@ -28,7 +28,8 @@ public:
         QString spctl;
         QString installerAnchors;
     };
-    // The installed helpers: libexec/corvexa beside the executable's bin folder.
+    // The installed helpers: libexec/corvexa beside the executable's bin folder; built for
+    // macOS, the platform's own tools in /usr/sbin.
     [[nodiscard]] static Tools installedTools();
 
     // `network` is used as it is when given (it must outlive the service); otherwise the
