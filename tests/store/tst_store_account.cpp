@@ -32,6 +32,13 @@ void signInThroughLoad(StoreHarness& harness, const CorvexaSnapshot& snapshot) {
     harness.service->restoreCalls.last()->succeed(true);
     harness.service->immediateSnapshot.reset();
 }
+
+void signInThroughConnect(StoreHarness& harness, const CorvexaSnapshot& snapshot) {
+    harness.store->connect();
+    runPendingTasks();
+    harness.service->signInCalls.last()->succeed(CorvexaAccount{});
+    harness.service->snapshotCalls.last()->succeed(snapshot);
+}
 } // namespace
 
 class StoreAccountTest : public QObject {
@@ -51,6 +58,9 @@ private Q_SLOTS:
     void signOutInWebsiteModeEmptiesListsWhenTheBackendReturns();
     void failedBackendSignOutStillSignsOut();
     void demoSignOutAndSignInAgain();
+    void secondSignOutJoinsThePendingOne();
+    void lateSignOutLeavesTheNextAccountAlone_data();
+    void lateSignOutLeavesTheNextAccountAlone();
 };
 
 void StoreAccountTest::loadInDemoModeWhileSignedOutAsksNothing() {
@@ -271,6 +281,80 @@ void StoreAccountTest::demoSignOutAndSignInAgain() {
     QVERIFY(!store.isConnecting());
     QCOMPARE(store.notification(), QStringLiteral("Welcome back, Orsel. Your studio is synced."));
     QCOMPARE(store.news().size(), 3);
+}
+
+// A double click started two sign-outs: the second one's end signed out the user who had signed
+// in again after the first.
+void StoreAccountTest::secondSignOutJoinsThePendingOne() {
+    StoreHarness harness;
+    auto& store = *harness.store;
+    signInThroughLoad(harness, fakeSnapshot(products({QStringLiteral("a")})));
+    store.signOut();
+    store.signOut();
+    runPendingTasks();
+    QCOMPARE(harness.service->signOutCalls.size(), 1);
+    harness.service->signOutCalls.first()->succeed();
+    QVERIFY(!store.isSignedIn());
+
+    signInThroughConnect(harness, fakeSnapshot(products({QStringLiteral("b")})));
+    for (const auto& call : harness.service->signOutCalls)
+        if (!call->isDone())
+            call->succeed();
+    QVERIFY(store.isSignedIn());
+    QCOMPARE(store.products(), products({QStringLiteral("b")}));
+
+    // The next sign-out is a sign-out of its own.
+    store.signOut();
+    runPendingTasks();
+    QCOMPARE(harness.service->signOutCalls.size(), 2);
+}
+
+void StoreAccountTest::lateSignOutLeavesTheNextAccountAlone_data() {
+    QTest::addColumn<bool>("backendFails");
+    QTest::addColumn<bool>("nextAccountSignsOut");
+    QTest::newRow("late sign-out returns") << false << false;
+    QTest::newRow("late sign-out fails") << true << false;
+    QTest::newRow("next account signs out before it returns") << false << true;
+}
+
+// While a sign-out waited for the backend, the website refused the account (a forced sign-out)
+// and the user signed in again: the late end signed the new account out.
+void StoreAccountTest::lateSignOutLeavesTheNextAccountAlone() {
+    QFETCH(bool, backendFails);
+    QFETCH(bool, nextAccountSignsOut);
+    StoreHarness harness;
+    auto& store = *harness.store;
+    signInThroughLoad(harness, fakeSnapshot(products({QStringLiteral("a")})));
+    store.signOut();
+    runPendingTasks();
+    const auto late = harness.service->signOutCalls.last();
+    TaskProbe<void> refused([&] { return store.load(); });
+    harness.service->snapshotCalls.last()->fail(
+        XeloWebsiteError(XeloWebsiteError::Case::signInRequired));
+    QVERIFY(!store.isSignedIn());
+
+    signInThroughConnect(harness, fakeSnapshot(products({QStringLiteral("b")})));
+    store.setSearch(QStringLiteral("kept"));
+    if (nextAccountSignsOut) {
+        store.signOut();
+        runPendingTasks();
+        QCOMPARE(harness.service->signOutCalls.size(), 2);
+    }
+    const auto notice = store.notification();
+    if (backendFails)
+        late->fail(XeloWebsiteError::server(QStringLiteral("Logout failed.")));
+    else
+        late->succeed();
+    QVERIFY(store.isSignedIn());
+    QCOMPARE(store.products(), products({QStringLiteral("b")}));
+    QCOMPARE(store.search(), QStringLiteral("kept"));
+    QCOMPARE(store.notification(), notice);
+
+    if (nextAccountSignsOut) {
+        harness.service->signOutCalls.last()->succeed();
+        QVERIFY(!store.isSignedIn());
+        QVERIFY(store.products().isEmpty());
+    }
 }
 
 QTEST_MAIN(StoreAccountTest)

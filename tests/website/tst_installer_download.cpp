@@ -5,16 +5,24 @@
 #include "core/DescribedError.h"
 #include "website/InstallerDigest.h"
 #include "website/InstallersFolder.h"
+#include "website/StreamingDigest.h"
 #include "website/WebsiteDownload.h"
 #include "website/XeloWebsiteError.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <condition_variable>
 #include <csignal>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <mutex>
+#include <openssl/evp.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using Delivery = FakeInstallerFiles::Delivery;
@@ -38,6 +46,37 @@ bool failedWith(const TaskProbe<WebsiteDownload::Response>& probe) {
     }
 }
 
+// This process's descriptor open on `path`, or -1.
+int descriptorOf(const QString& path) {
+    const auto wanted = QFileInfo(path).canonicalFilePath().toLocal8Bit();
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const auto& entry :
+         descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const auto length =
+            readlink(descriptors.filePath(entry).toLocal8Bit().constData(), target, sizeof target);
+        if (length > 0 && QByteArray(target, int(length)) == wanted)
+            return entry.toInt();
+    }
+    return -1;
+}
+
+// While held, whole digest blocks wait before they are hashed (for at most 10 s each, so that a
+// failing test cannot hang): a hash thread far behind, as on a heavily loaded machine.
+struct HashingHold {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool held = false;
+
+    void set(bool value) {
+        {
+            const std::lock_guard lock(mutex);
+            held = value;
+        }
+        released.notify_all();
+    }
+} hashingHold;
+
 bool isIntegrity(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -48,6 +87,17 @@ bool isIntegrity(const std::exception_ptr& error) {
     }
 }
 } // namespace
+
+// Every SHA-256 update of this process passes here first; only whole digest blocks are held.
+extern "C" int EVP_DigestUpdate(EVP_MD_CTX* context, const void* data, size_t count) {
+    using Update = int (*)(EVP_MD_CTX*, const void*, size_t);
+    static const auto update = reinterpret_cast<Update>(dlsym(RTLD_NEXT, "EVP_DigestUpdate"));
+    if (count >= size_t(StreamingDigest::kBlockSize)) {
+        std::unique_lock lock(hashingHold.mutex);
+        hashingHold.released.wait_for(lock, 10s, [] { return !hashingHold.held; });
+    }
+    return update(context, data, count);
+}
 
 // The installer transfer against a real loopback HTTPS server.
 class InstallerDownloadTest : public QObject {
@@ -74,6 +124,8 @@ private Q_SLOTS:
     void twoDownloadsLeaveTwoFiles();
     void existingFileIsNeverReplaced();
     void writeErrorFailsTheTransfer();
+    void bytesMissingFromTheFileFailTheTransfer();
+    void waitingForTheHashIsNotIdleTime();
 
 private:
     std::shared_ptr<WebsiteDownload> transfer(qint64 expectedBytes,
@@ -294,8 +346,9 @@ void InstallerDownloadTest::pauseStopsTheServerAndResumeCompletes() {
     constexpr qint64 size = 48 * 1024 * 1024;
     m_files->addGenerated(QStringLiteral("file"), size);
     m_files->setThrottle(128 * 1024, 5ms);
-    // The idle time-out is shorter than the pause: a paused transfer must not time out.
-    auto download = transfer(size, {}, {500ms, 6h});
+    // The idle time-out is shorter than the pause (at least 3.25 s below) but leaves a loaded
+    // machine room between reads: a paused transfer must not time out.
+    auto download = transfer(size, {}, {2s, 6h});
     const auto probe =
         start(download, FakeInstallerFiles::path(QStringLiteral("file"), Delivery::throttled));
     QTRY_VERIFY_WITH_TIMEOUT(download->bytesReceived() >= 1024 * 1024, kWait);
@@ -308,7 +361,7 @@ void InstallerDownloadTest::pauseStopsTheServerAndResumeCompletes() {
         QTest::qWait(250);
     }
     const auto received = download->bytesReceived();
-    QTest::qWait(1500);
+    QTest::qWait(3000);
     const qint64 margin = 256 * 1024;
     QVERIFY2(m_files->bytesSent() - settled <= margin, "the server kept sending while paused");
     QCOMPARE(download->bytesReceived(), received);
@@ -429,6 +482,57 @@ void InstallerDownloadTest::writeErrorFailsTheTransfer() {
     QVERIFY(!probe.errorText().isEmpty());
     QVERIFY(!download->hasPlacedFile());
     QCOMPARE(folderEntries(), QStringList());
+}
+
+// Bytes the digest saw but the file never got: the damaged file was placed and passed the
+// download's own check. Here the partial file's descriptor is swapped for /dev/null midway.
+void InstallerDownloadTest::bytesMissingFromTheFileFailTheTransfer() {
+    constexpr qint64 size = 8 * 1024 * 1024;
+    m_files->addGenerated(QStringLiteral("file"), size);
+    std::shared_ptr<WebsiteDownload> download;
+    bool pausedOnce = false;
+    download = transfer(size, [&](double value) {
+        if (value >= 0.25 && !std::exchange(pausedOnce, true))
+            download->setPaused(true);
+    });
+    const auto probe = start(download, FakeInstallerFiles::path(QStringLiteral("file")));
+    QTRY_VERIFY_WITH_TIMEOUT(download->isPaused(), kWait);
+    const auto partial = m_folder + QStringLiteral("/.") +
+                         QFileInfo(download->destination()).fileName() + QStringLiteral(".part");
+    const int descriptor = descriptorOf(partial);
+    QVERIFY(descriptor >= 0);
+    const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    QVERIFY(sink >= 0);
+    QCOMPARE(dup2(sink, descriptor), descriptor);
+    close(sink);
+
+    download->setPaused(false);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.finished(), kWait);
+    QVERIFY2(probe.failed(), "the damaged file was placed");
+    QVERIFY(failedWith<FileSystemError>(probe));
+    QVERIFY(!download->hasPlacedFile());
+    QCOMPARE(folderEntries(), QStringList());
+}
+
+// Reading that waits for the hash thread is not the server falling silent: the idle time-out
+// ended healthy transfers on a loaded machine.
+void InstallerDownloadTest::waitingForTheHashIsNotIdleTime() {
+    constexpr qint64 size = 16 * 1024 * 1024;
+    m_files->addGenerated(QStringLiteral("file"), size);
+    auto download = transfer(size, {}, {300ms, 6h});
+    hashingHold.set(true);
+    const auto letGo = qScopeGuard([] { hashingHold.set(false); });
+    const auto probe = start(download, FakeInstallerFiles::path(QStringLiteral("file")));
+    // Every block of the digest is full: reading now waits for the held hash.
+    QTRY_COMPARE_WITH_TIMEOUT(download->bytesReceived(),
+                              StreamingDigest::kBlockSize * StreamingDigest::kBlockCount, kWait);
+    QTest::qWait(1500);
+    QVERIFY2(!probe.finished(), qPrintable(probe.errorText()));
+
+    hashingHold.set(false);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.finished(), kWait);
+    QVERIFY2(!probe.failed(), qPrintable(probe.errorText()));
+    QCOMPARE(download->sha256(), InstallerDigest::ofFile(download->destination()));
 }
 
 QTEST_GUILESS_MAIN(InstallerDownloadTest)

@@ -3,7 +3,10 @@
 #include "website/XeloPKCE.h"
 #include "website/XeloWebsiteError.h"
 
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrlQuery>
+#include <future>
 
 using namespace std::chrono_literals;
 
@@ -55,6 +58,7 @@ private Q_SLOTS:
     void signOutWaitsForARunningRefresh();
     void failedKeyringDeleteAtSignOutStillSignsOut();
     void signOutWhileTheSignInWritesItsSessionEndsIt();
+    void signOutLeavesASignInThatFinishedDuringItsLogout();
 };
 
 void WebsiteAccountTest::browserSignInExchangesCodeWithItsVerifier() {
@@ -318,6 +322,50 @@ void WebsiteAccountTest::signOutWhileTheSignInWritesItsSessionEndsIt() {
     auto restored = restore(rig.service);
     AWAIT_PROBE(restored);
     QCOMPARE(restored.value(), false);
+}
+
+// A sign-out whose logout was still under way when the next sign-in finished dropped the new
+// session and deleted its keyring item without logging it out.
+void WebsiteAccountTest::signOutLeavesASignInThatFinishedDuringItsLogout() {
+    WebsiteRig rig;
+    const auto old = rig.website.issueSession(rig.now);
+    rig.saveSession(old);
+    auto restored = restore(rig.service);
+    AWAIT_PROBE(restored);
+    std::promise<void> release;
+    const auto released = release.get_future().share();
+    rig.website.addRoute(
+        QStringLiteral("POST"), QRegularExpression::escape(kLogout),
+        [released](const httplib::Request&, httplib::Response& response) {
+            released.wait();
+            FakeWebsite::answer(response, 200, {{QStringLiteral("disconnected"), true}});
+        });
+    // Never leaves the server's thread waiting, whatever happens below.
+    auto releaseLogout = qScopeGuard([&release] { release.set_value(); });
+
+    auto signingOut = signOut(rig.service);
+    QTRY_COMPARE(rig.website.count("POST", kLogout), 1);
+    // The website no longer takes the old sign-in, so the next one goes through the browser.
+    rig.website.expireAccessTokens();
+    rig.website.expireRefreshTokens();
+    auto signingIn = signIn(rig.service);
+    AWAIT_PROBE(signingIn);
+    QVERIFY2(!signingIn.failed(), qPrintable(signingIn.errorText()));
+    QCOMPARE(rig.browser->pages.size(), 1);
+    const auto fresh = rig.storedSession();
+    QVERIFY(fresh && fresh->accessToken != old.accessToken);
+
+    releaseLogout.dismiss();
+    release.set_value();
+    AWAIT_PROBE(signingOut);
+    QVERIFY2(!signingOut.failed(), qPrintable(signingOut.errorText()));
+    QCOMPARE(rig.storedSession(), fresh);
+    const auto logout = rig.website.requests("POST", kLogout);
+    QCOMPARE(logout.size(), 1);
+    QCOMPARE(logout[0].header("authorization"), QStringLiteral("Bearer ") + old.accessToken);
+    auto again = restore(rig.service);
+    AWAIT_PROBE(again);
+    QVERIFY(again.value());
 }
 
 QTEST_GUILESS_MAIN(WebsiteAccountTest)

@@ -177,7 +177,9 @@ private:
     // Account.
     void apply(const CorvexaSnapshot& snapshot);
     QCoro::Task<void> runSignIn(Generation generation, CancelToken token);
-    void finishSignOut();
+    void finishSignOut(Generation generation, const std::exception_ptr& failure);
+    // A sign-out of the account in the store waits for the backend.
+    [[nodiscard]] bool isSigningOut() const { return m_signingOutAccount == m_accountGeneration; }
     // The installation card as a sign-out leaves it.
     void resetInstallation();
 
@@ -231,8 +233,8 @@ private:
     Generation m_operationGeneration = ++m_generationSeed;
     std::optional<QString> m_downloadedVersion;
     Generation m_accountGeneration = ++m_generationSeed;
-    // Sign-outs whose backend call has not returned; update checks wait them out.
-    int m_pendingSignOuts = 0;
+    // The account generation of the latest sign-out still waiting for the backend.
+    std::optional<Generation> m_signingOutAccount;
     // The operation generation the last sign-out set: a newer one started meanwhile.
     Generation m_signOutOperation = 0;
     // Pause and resume calls not yet sent to the backend, oldest first.

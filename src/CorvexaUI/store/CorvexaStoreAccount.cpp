@@ -79,28 +79,29 @@ QCoro::Task<void> CorvexaStore::runSignIn(Generation generation, CancelToken tok
 }
 
 void CorvexaStore::signOut() {
-    renewAccountGeneration();
+    // A second click while this account's sign-out waits for the backend joins that one.
+    if (isSigningOut())
+        return;
+    const auto generation = renewAccountGeneration();
+    m_signingOutAccount = generation;
     m_signOutOperation = renewOperationGeneration();
-    ++m_pendingSignOuts;
     cancelOperation();
     setSheet(std::nullopt);
     setNotification(std::nullopt);
     setIsConnecting(false);
     resetInstallation();
 
-    startLater(this, [self = QPointer(this), service = m_service]() -> QCoro::Task<void> {
-        std::exception_ptr failure;
-        try {
-            co_await service->signOut();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        if (failure)
-            self->showNotice(userFacingText(failure));
-        self->finishSignOut();
-    });
+    startLater(this,
+               [self = QPointer(this), service = m_service, generation]() -> QCoro::Task<void> {
+                   std::exception_ptr failure;
+                   try {
+                       co_await service->signOut();
+                   } catch (...) {
+                       failure = std::current_exception();
+                   }
+                   if (self)
+                       self->finishSignOut(generation, failure);
+               });
 }
 
 void CorvexaStore::resetInstallation() {
@@ -115,8 +116,15 @@ void CorvexaStore::resetInstallation() {
     m_downloadedVersion.reset();
 }
 
-void CorvexaStore::finishSignOut() {
-    --m_pendingSignOuts;
+void CorvexaStore::finishSignOut(Generation generation, const std::exception_ptr& failure) {
+    if (m_signingOutAccount == generation)
+        m_signingOutAccount.reset();
+    // Something else ended that account meanwhile (a forced sign-out), and the store may hold
+    // the next one by now: this late end is not for it.
+    if (m_accountGeneration != generation)
+        return;
+    if (failure)
+        showNotice(userFacingText(failure));
     // The shell stayed on screen while the backend signed out: a download or install started
     // from it meanwhile belongs to the account that left.
     if (m_operationGeneration != m_signOutOperation) {

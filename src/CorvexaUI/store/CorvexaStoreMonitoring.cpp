@@ -57,7 +57,7 @@ QCoro::Task<void> CorvexaStore::monitorUpdates(CancelToken token) {
 QCoro::Task<void> CorvexaStore::checkForUpdates(CancelToken token) {
     // While a sign-out waits for the backend the store still reads as signed in, but the
     // account is leaving: nothing of it is fetched or downloaded any more.
-    if (!m_isSignedIn || m_pendingSignOuts > 0 || m_installPhase.isBusy())
+    if (!m_isSignedIn || isSigningOut() || m_installPhase.isBusy())
         co_return;
     QPointer self(this);
     auto service = m_service;

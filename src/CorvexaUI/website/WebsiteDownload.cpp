@@ -41,6 +41,12 @@ WebsiteDownload::Response responseOf(const QNetworkReply& reply) {
             reply.rawHeaderPairs()};
 }
 
+std::exception_ptr notSaved(const QString& destination) {
+    return std::make_exception_ptr(
+        FileSystemError(QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved.")
+                            .arg(QFileInfo(destination).fileName())));
+}
+
 QString partialPathFor(const QString& destination) {
     const QFileInfo info(destination);
     return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
@@ -115,7 +121,7 @@ void WebsiteDownload::setPaused(bool paused) {
     if (m_stage == Stage::waitingToSend) {
         send();
     } else if (m_stage == Stage::running) {
-        m_idleTimer.start(m_timeouts.idle);
+        armIdleTimer();
         // What arrived meanwhile is read on the next turn, not inside the caller's call.
         QTimer::singleShot(0, this, &WebsiteDownload::resumeReading);
     }
@@ -239,6 +245,7 @@ void WebsiteDownload::drain() {
         if (space.empty()) {
             // Too far ahead of the hash: stop reading (the server then stops) until it catches up.
             m_waitingForDigest = true;
+            armIdleTimer();
             return;
         }
         const auto count = m_reply->read(
@@ -268,6 +275,8 @@ bool WebsiteDownload::openPartialFile() {
                        QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         m_digest = std::make_unique<StreamingDigest>(this, [this] {
             m_waitingForDigest = false;
+            if (m_stage == Stage::running)
+                armIdleTimer();
             resumeReading();
         });
         return true;
@@ -293,13 +302,13 @@ void WebsiteDownload::completeFile() {
     auto response = responseOf(*m_reply);
     detachReply();
     m_idleTimer.stop();
-    if (!m_partial.flush()) {
-        fail(std::make_exception_ptr(
-            FileSystemError(QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved.")
-                                .arg(QFileInfo(m_destination).fileName()))));
+    m_partial.close();
+    // The digest saw the bytes on their way to the file: the file itself must hold all of them.
+    if (m_partial.error() != QFileDevice::NoError ||
+        QFileInfo(m_partial.fileName()).size() != m_received) {
+        fail(notSaved(m_destination));
         return;
     }
-    m_partial.close();
     m_stage = Stage::finishing;
     m_digest->finish([this, response = std::move(response)](const QString& sha256) {
         placeFile(response, sha256);
@@ -321,6 +330,14 @@ void WebsiteDownload::placeFile(const Response& response, const QString& sha256)
     m_placedFile = true;
     m_sha256 = sha256;
     succeed(response);
+}
+
+void WebsiteDownload::armIdleTimer() {
+    // It measures the server's silence: a pause or a wait for the hash is ours, not the server's.
+    if (m_paused || m_waitingForDigest)
+        m_idleTimer.stop();
+    else
+        m_idleTimer.start(m_timeouts.idle);
 }
 
 void WebsiteDownload::abortWith(std::exception_ptr error) {

@@ -107,6 +107,7 @@ private:
     void takeHeaders();
     [[nodiscard]] bool followRedirect(const QUrl& target);
     void resumeReading();
+    void armIdleTimer();
     void drain();
     [[nodiscard]] bool openPartialFile();
     void completeFile();

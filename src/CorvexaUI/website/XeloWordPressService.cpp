@@ -37,9 +37,14 @@ void setBearer(QNetworkRequest& request, const QString& token) {
 } // namespace
 
 XeloWordPressService::Tools XeloWordPressService::installedTools() {
+#ifdef Q_OS_MACOS
+    // The platform's own tools, whose command lines the bundled stand-ins copy.
+    return {QStringLiteral("/usr/sbin/pkgutil"), QStringLiteral("/usr/sbin/spctl")};
+#else
     const QDir folder(QCoreApplication::applicationDirPath() + u'/' +
                       QLatin1StringView(CORVEXA_LIBEXEC_FROM_BIN));
     return {folder.filePath(QStringLiteral("pkgutil")), folder.filePath(QStringLiteral("spctl"))};
+#endif
 }
 
 XeloWordPressService::XeloWordPressService(XeloWebsiteConfiguration configuration,

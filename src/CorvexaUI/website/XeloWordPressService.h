@@ -28,7 +28,8 @@ public:
         QString spctl;
         QString installerAnchors;
     };
-    // The installed helpers: libexec/corvexa beside the executable's bin folder.
+    // The installed helpers: libexec/corvexa beside the executable's bin folder; built for
+    // macOS, the platform's own tools in /usr/sbin.
     [[nodiscard]] static Tools installedTools();
 
     // `network` is used as it is when given (it must outlive the service); otherwise the
@@ -110,6 +111,9 @@ private:
     bool m_loadedCredentials = false;
     // Counts the sign-outs begun, so that a sign-in can tell whether one came meanwhile.
     quint64 m_signOuts = 0;
+    // Counts the browser sign-ins that took over the session, so that a sign-out can tell
+    // whether the session is still the one it set out to end.
+    quint64 m_signIns = 0;
     SharedTask<std::optional<WebsiteSession>> m_credentialLoad;
     SharedTask<WebsiteSession> m_refresh;
     // Installers downloaded and verified in this run, by product id; sign-out empties it.

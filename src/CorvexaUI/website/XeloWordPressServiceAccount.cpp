@@ -85,6 +85,7 @@ QCoro::Task<CorvexaAccount> XeloWordPressService::browserSignIn(CancelToken toke
     }
     m_savedSession = session;
     m_loadedCredentials = true;
+    ++m_signIns;
     // A failing snapshot fails the sign-in, but the new session stays saved.
     co_return (co_await fetchSnapshot(token)).account;
 }
@@ -106,10 +107,11 @@ QCoro::Task<void> XeloWordPressService::withdraw(WebsiteSession session) {
 
 QCoro::Task<void> XeloWordPressService::signOut() {
     ++m_signOuts;
+    const auto signIn = m_signIns;
     // A refresh that still succeeds gives the logout the newest token.
     co_await m_refresh.cancelAndWait();
     cancelActiveDownload();
-    if (m_savedSession) {
+    if (m_savedSession && m_signIns == signIn) {
         const QStringList path{QStringLiteral("logout")};
         const QByteArray method("POST");
         const QByteArray body("{}");
@@ -120,6 +122,10 @@ QCoro::Task<void> XeloWordPressService::signOut() {
             // The website's answer changes nothing: this computer signs out regardless.
         }
     }
+    // A sign-in that finished meanwhile owns the session and the keyring item now: ending
+    // them is for a sign-out of that sign-in.
+    if (m_signIns != signIn)
+        co_return;
     m_savedSession.reset();
     m_loadedCredentials = true;
     m_preparedFiles.clear();
