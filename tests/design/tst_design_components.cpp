@@ -312,21 +312,26 @@ void DesignComponentsTest::textBlockHeightFollowsWidthAndSpacing() {
 
 void DesignComponentsTest::focusRingShowsOnlyForKeyboardFocus_data() {
     QTest::addColumn<bool>("link");
+    QTest::addColumn<bool>("afterClick");
     QTest::addColumn<Qt::FocusReason>("reason");
     QTest::addColumn<bool>("ring");
     for (const bool link : {false, true}) {
         const char* kind = link ? "link" : "button";
-        QTest::addRow("%s, tab", kind) << link << Qt::TabFocusReason << true;
-        QTest::addRow("%s, backtab", kind) << link << Qt::BacktabFocusReason << true;
-        QTest::addRow("%s, shortcut", kind) << link << Qt::ShortcutFocusReason << true;
-        QTest::addRow("%s, click", kind) << link << Qt::MouseFocusReason << false;
+        QTest::addRow("%s, tab", kind) << link << false << Qt::TabFocusReason << true;
+        QTest::addRow("%s, backtab", kind) << link << false << Qt::BacktabFocusReason << true;
+        QTest::addRow("%s, shortcut", kind) << link << false << Qt::ShortcutFocusReason << true;
+        QTest::addRow("%s, click", kind) << link << true << Qt::MouseFocusReason << false;
         QTest::addRow("%s, window activation", kind)
-            << link << Qt::ActiveWindowFocusReason << false;
+            << link << false << Qt::ActiveWindowFocusReason << false;
+        // What Qt does when a clicked control hides: it passes focus on with a Tab reason.
+        QTest::addRow("%s, passed on after a click", kind)
+            << link << true << Qt::TabFocusReason << false;
     }
 }
 
 void DesignComponentsTest::focusRingShowsOnlyForKeyboardFocus() {
     QFETCH(bool, link);
+    QFETCH(bool, afterClick);
     QFETCH(Qt::FocusReason, reason);
     QFETCH(bool, ring);
     QWidget window;
@@ -346,6 +351,11 @@ void DesignComponentsTest::focusRingShowsOnlyForKeyboardFocus() {
     };
     const QImage before = rendered(*control);
 
+    // The user's last press: the pointer on the other control, or a key.
+    if (afterClick)
+        QTest::mouseClick(other, Qt::LeftButton, {}, other->rect().center());
+    else
+        QTest::keyClick(other, Qt::Key_Shift);
     control->setFocus(reason);
     QTRY_VERIFY(control->hasFocus());
     QCOMPARE(showsRing(), ring);

@@ -2,13 +2,68 @@
 
 #include "design/VeskShapes.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QPainter>
+#include <QPointer>
+
+namespace {
+
+// Watches every input event of the application and keeps whether the latest press came from
+// the keyboard or from a pointer.
+class LastInput : public QObject {
+public:
+    explicit LastInput(QCoreApplication& application)
+        : QObject(&application) {
+        application.installEventFilter(this);
+    }
+
+    // Until the first pointer press, focus can only have moved by the keyboard or by the program.
+    bool wasKeyboard = true;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            wasKeyboard = true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            wasKeyboard = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+QPointer<LastInput>& lastInput() {
+    static QPointer<LastInput> watcher;
+    return watcher;
+}
+
+bool lastInputWasKeyboard() {
+    const auto& watcher = lastInput();
+    return !watcher || watcher->wasKeyboard;
+}
+
+} // namespace
+
+KeyboardFocusRing::KeyboardFocusRing() {
+    // Controls exist before the user touches anything, so the watch starts in time.
+    auto& watcher = lastInput();
+    if (!watcher && QCoreApplication::instance())
+        watcher = new LastInput(*QCoreApplication::instance());
+}
 
 void KeyboardFocusRing::focusIn(const QFocusEvent& event) {
     const auto reason = event.reason();
-    m_shows = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-              reason == Qt::ShortcutFocusReason;
+    const bool pointerOrWindow =
+        reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason;
+    m_shows = !pointerOrWindow && lastInputWasKeyboard();
 }
 
 void KeyboardFocusRing::paint(QPainter& painter, const QRectF& rect, double radius) const {

@@ -61,6 +61,7 @@ PlainButton* PageAccountActions::makeAvatarButton() {
     m_avatar = new Avatar(QString(), avatarSize);
     label->addWidget(m_avatar);
     m_avatarButton->setAccessibleName(tr("Account"));
+    m_avatarButton->setFocusRingRadius(avatarSize / 2);
     QObject::connect(m_avatarButton, &QAbstractButton::clicked, this,
                      [this] { m_store.setSheet(CorvexaSheet::account()); });
     return m_avatarButton;

@@ -8,6 +8,7 @@
 #include "design/WindowChromeStyle.h"
 #include "website/XeloSystemBrowserAuthenticator.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -38,9 +39,9 @@ BrowserSignInSheet::BrowserSignInSheet(XeloSystemBrowserAuthenticator& authentic
     text->setAlignment(Qt::AlignHCenter);
     column->addWidget(text);
     column->addSpacing(Style::browserButtonGap);
-    auto* cancel = new VeskButton(tr("Cancel"), VeskButtonKind::outline, false, m_card);
-    column->addWidget(cancel, 0, Qt::AlignHCenter);
-    QObject::connect(cancel, &QAbstractButton::clicked, &authenticator,
+    m_cancel = new VeskButton(tr("Cancel"), VeskButtonKind::outline, false, m_card);
+    column->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    QObject::connect(m_cancel, &QAbstractButton::clicked, &authenticator,
                      &XeloSystemBrowserAuthenticator::cancel);
 
     QObject::connect(&authenticator, &XeloSystemBrowserAuthenticator::waitingForBrowserChanged,
@@ -50,11 +51,33 @@ BrowserSignInSheet::BrowserSignInSheet(XeloSystemBrowserAuthenticator& authentic
 
 void BrowserSignInSheet::follow() {
     const bool waiting = m_authenticator && m_authenticator->isWaitingForBrowser();
+    if (!waiting)
+        giveFocusBack();
     setVisible(waiting);
     if (waiting) {
         place();
         raise();
+        takeFocus();
     }
+}
+
+// Keys must not reach the controls under the scrim. The window's own focus widget counts even
+// while the browser is the active window.
+void BrowserSignInSheet::takeFocus() {
+    QWidget* focus = window()->focusWidget();
+    if (focus && !isAncestorOf(focus))
+        m_focusBefore = focus;
+    m_cancel->setFocus(Qt::OtherFocusReason);
+}
+
+// Before the sheet hides, or Qt would pass focus on along the window's tab chain.
+void BrowserSignInSheet::giveFocusBack() {
+    if (!isAncestorOf(window()->focusWidget()))
+        return;
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    else
+        m_cancel->clearFocus();
 }
 
 void BrowserSignInSheet::place() {
@@ -67,4 +90,18 @@ void BrowserSignInSheet::place() {
 
 void BrowserSignInSheet::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), Style::sheetScrim);
+}
+
+void BrowserSignInSheet::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_authenticator) {
+        m_authenticator->cancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// Tab never leaves the sheet, whose one control is "Cancel".
+bool BrowserSignInSheet::focusNextPrevChild(bool next) {
+    m_cancel->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }

@@ -3,10 +3,12 @@
 #include <QPointer>
 #include <QWidget>
 
+class VeskButton;
 class XeloSystemBrowserAuthenticator;
 
 // While the sign-in waits for the browser, dims the window under a card that says so; its
-// "Cancel" ends the sign-in as the user's own cancellation.
+// "Cancel" ends the sign-in as the user's own cancellation. The sheet is modal: it holds the
+// keyboard on "Cancel", and Escape cancels too.
 class BrowserSignInSheet : public QWidget {
     Q_OBJECT
 
@@ -15,13 +17,20 @@ public:
 
     // Covers the parent.
     void place();
+    [[nodiscard]] VeskButton* cancelButton() const { return m_cancel; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void follow();
+    void takeFocus();
+    void giveFocusBack();
 
     QPointer<XeloSystemBrowserAuthenticator> m_authenticator;
     QWidget* m_card;
+    VeskButton* m_cancel = nullptr;
+    QPointer<QWidget> m_focusBefore;
 };

@@ -23,6 +23,7 @@
 #include "shell/WelcomePage.h"
 #include "store/CorvexaStore.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QPainter>
@@ -193,6 +194,10 @@ void CorvexaRootView::showPage() {
         return;
     // The scroll area stays; only the page inside it is replaced.
     auto* scroll = m_pageArea->verticalScrollBar();
+    // Focus in the page that goes would move on along the window's tab chain; the page area
+    // keeps it, so Tab goes on into the new page.
+    if (m_pageArea->widget() && m_pageArea->widget()->isAncestorOf(QApplication::focusWidget()))
+        m_pageArea->setFocus(Qt::OtherFocusReason);
     std::optional<ShownPage> previous;
     if (m_shownPage)
         previous = ShownPage{*m_shownPage, m_pageArea->takeWidget(), m_page, scroll->value()};

@@ -106,6 +106,19 @@ void SidebarRow::paintEvent(QPaintEvent*) {
 
     if (m_badgeCount > 0)
         paintBadge(painter);
+    m_focusRing.paint(painter, rect(), cornerRadius);
+}
+
+void SidebarRow::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    m_focusRing.focusIn(*event);
+    update();
+}
+
+void SidebarRow::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    m_focusRing.focusOut();
+    update();
 }
 
 void SidebarRow::paintSelection(QPainter& painter) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyboardFocusRing.h"
 #include "store/Models.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@ public:
     [[nodiscard]] QRectF badgeRect() const;
     // The rounded shape of the row, for the sidebar to paint its glow around.
     [[nodiscard]] QPainterPath outline() const;
+    [[nodiscard]] bool showsFocusRing() const { return m_focusRing.shows(); }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -33,6 +35,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void nextCheckState() override;
     [[nodiscard]] bool hitButton(const QPoint& pos) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void paintSelection(QPainter& painter) const;
@@ -41,4 +45,5 @@ private:
 
     CorvexaPage m_page;
     int m_badgeCount = 0;
+    KeyboardFocusRing m_focusRing;
 };

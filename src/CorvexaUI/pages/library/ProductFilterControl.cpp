@@ -41,6 +41,19 @@ void ProductFilterSegment::paintEvent(QPaintEvent*) {
         VeskShapes::strokeRoundedRectInside(painter, shape, Style::segmentRadius,
                                             VeskGradient::diagonal(VeskTheme::spectrum, shape),
                                             Style::borderWidth);
+    m_focusRing.paint(painter, shape, Style::segmentRadius);
+}
+
+void ProductFilterSegment::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    m_focusRing.focusIn(*event);
+    update();
+}
+
+void ProductFilterSegment::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    m_focusRing.focusOut();
+    update();
 }
 
 ProductFilterControl::ProductFilterControl(CorvexaStore& store, QWidget* parent)

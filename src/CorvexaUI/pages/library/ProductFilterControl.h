@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyboardFocusRing.h"
 #include "store/Models.h"
 
 #include <QAbstractButton>
@@ -17,14 +18,18 @@ public:
 
     [[nodiscard]] XeloProductFilter filter() const { return m_filter; }
     [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool showsFocusRing() const { return m_focusRing.shows(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // The store decides the selection: a click asks it, and the control checks the segment back.
     void nextCheckState() override {}
 
 private:
     XeloProductFilter m_filter;
+    KeyboardFocusRing m_focusRing;
 };
 
 // Three segments choosing the store's filter; the highlight follows the filter whoever sets it.

@@ -1,5 +1,6 @@
 #include "pages/library/ProductLibraryPage.h"
 
+#include "design/FocusHandoff.h"
 #include "design/PageAccountActions.h"
 #include "design/SectionHeader.h"
 #include "design/VeskButton.h"
@@ -40,6 +41,8 @@ ProductLibraryPage::ProductLibraryPage(CorvexaStore& store, QWidget* parent)
     m_empty = new LibraryEmptyState(this);
     body->addWidget(m_grid);
     body->addWidget(m_empty);
+    // "Clear search" goes with the empty state; the search is where the user was.
+    new FocusHandoff({m_empty->button()}, m_search, this);
 
     QObject::connect(m_empty->button(), &QAbstractButton::clicked, this, [this] {
         if (m_empty->model().clearsSearch) {

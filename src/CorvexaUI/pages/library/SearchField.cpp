@@ -1,5 +1,6 @@
 #include "pages/library/SearchField.h"
 
+#include "design/FocusHandoff.h"
 #include "design/PlainButton.h"
 #include "design/VeskShapes.h"
 #include "design/VeskSymbolView.h"
@@ -41,6 +42,8 @@ SearchField::SearchField(CorvexaStore& store, QWidget* parent)
     m_clear->setAccessibleName(tr("Clear search"));
     // A click clears without taking the focus from the text; Tab still reaches the button.
     m_clear->setFocusPolicy(Qt::TabFocus);
+    // Clearing hides the button; the text keeps the focus it had.
+    new FocusHandoff({m_clear}, m_edit, this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(int(Style::sideMargin), 0, int(Style::sideMargin), 0);

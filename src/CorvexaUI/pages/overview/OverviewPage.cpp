@@ -2,6 +2,7 @@
 
 #include "design/CompositeButton.h"
 #include "design/FineDivider.h"
+#include "design/FocusHandoff.h"
 #include "design/PageAccountActions.h"
 #include "design/PlainButton.h"
 #include "design/SectionHeader.h"
@@ -89,6 +90,8 @@ OverviewPage::OverviewPage(CorvexaStore& store, QWidget* parent)
     m_featuredSlot->setSpacing(0);
     m_emptyState = makeEmptyState();
     m_featuredSlot->addWidget(m_emptyState);
+    // "Clear search" goes with the empty state; the search is where the user was.
+    new FocusHandoff({m_emptyButton}, m_search, this);
     stack->addLayout(m_featuredSlot);
 
     m_teaser = new OverviewNewsTeaser(store);

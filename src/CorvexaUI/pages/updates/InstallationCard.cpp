@@ -1,5 +1,6 @@
 #include "pages/updates/InstallationCard.h"
 
+#include "design/FocusHandoff.h"
 #include "design/PluginArtworkView.h"
 #include "design/ShrinkingLabel.h"
 #include "design/VeskButton.h"
@@ -147,6 +148,8 @@ QWidget* InstallationCard::makeActionRow() {
         row->addWidget(button);
         m_actions.append(button);
     }
+    // A phase's buttons replace the last one's: focus stays in the row, on the next action.
+    new FocusHandoff(QList<QWidget*>(m_actions.begin(), m_actions.end()), nullptr, this);
     m_spinner = new ActivitySpinner;
     m_activity = veskLabel(QString(), Style::activitySize, QFont::Normal, VeskTheme::secondary);
     row->addWidget(m_spinner);
