@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -52,18 +53,29 @@ bool lastInputWasKeyboard() {
 
 } // namespace
 
-KeyboardFocusRing::KeyboardFocusRing() {
+KeyboardFocusRing::KeyboardFocusRing(QWidget& owner)
+    : m_owner(owner) {
     // Controls exist before the user touches anything, so the watch starts in time.
     auto& watcher = lastInput();
     if (!watcher && QCoreApplication::instance())
         watcher = new LastInput(*QCoreApplication::instance());
+    owner.installEventFilter(this);
 }
 
-void KeyboardFocusRing::focusIn(const QFocusEvent& event) {
-    const auto reason = event.reason();
-    const bool pointerOrWindow =
-        reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason;
-    m_shows = !pointerOrWindow && lastInputWasKeyboard();
+bool KeyboardFocusRing::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &m_owner)
+        return false;
+    if (event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool pointerOrWindow =
+            reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason;
+        m_shows = !pointerOrWindow && lastInputWasKeyboard();
+        m_owner.update();
+    } else if (event->type() == QEvent::FocusOut) {
+        m_shows = false;
+        m_owner.update();
+    }
+    return false;
 }
 
 void KeyboardFocusRing::paint(QPainter& painter, const QRectF& rect, double radius) const {

@@ -2,10 +2,11 @@
 
 #include "design/VeskTheme.h"
 
+#include <QObject>
 #include <QRectF>
 
-class QFocusEvent;
 class QPainter;
+class QWidget;
 
 namespace KeyboardFocusRingStyle {
 inline constexpr QColor color = VeskTheme::seafoam;
@@ -17,18 +18,21 @@ inline constexpr double plainRadius = 4;
 // Whether a control shows its focus ring: only while focus that reached it with the user on the
 // keyboard lasts. Qt moves focus with a Tab reason also after a click, when the clicked control
 // hides, so the reason alone does not tell; the last key or pointer press does.
-class KeyboardFocusRing {
+// The ring follows its owner's focus events itself and repaints the owner; it is decided before
+// the owner's own focusInEvent runs.
+class KeyboardFocusRing : public QObject {
 public:
-    KeyboardFocusRing();
+    explicit KeyboardFocusRing(QWidget& owner);
 
-    // Feed from focusInEvent and focusOutEvent; the owner repaints afterwards.
-    void focusIn(const QFocusEvent& event);
-    void focusOut() { m_shows = false; }
     [[nodiscard]] bool shows() const { return m_shows; }
 
     // Strokes the ring inside `rect` when it shows.
     void paint(QPainter& painter, const QRectF& rect, double radius) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QWidget& m_owner;
     bool m_shows = false;
 };

@@ -72,7 +72,6 @@ void PlainButton::childEvent(QChildEvent* event) {
 
 void PlainButton::focusInEvent(QFocusEvent* event) {
     QAbstractButton::focusInEvent(event);
-    m_focusRing.focusIn(*event);
     if (m_focusRing.shows()) {
         m_ring->setGeometry(rect());
         m_ring->raise();
@@ -82,7 +81,6 @@ void PlainButton::focusInEvent(QFocusEvent* event) {
 
 void PlainButton::focusOutEvent(QFocusEvent* event) {
     QAbstractButton::focusOutEvent(event);
-    m_focusRing.focusOut();
     m_ring->hide();
 }
 

@@ -35,7 +35,7 @@ private:
     void updatePressed();
 
     // Before the dimming effect, whose adding as a child already reaches childEvent.
-    KeyboardFocusRing m_focusRing;
+    KeyboardFocusRing m_focusRing{*this};
     Ring* m_ring = nullptr;
     QGraphicsOpacityEffect* m_dimming;
 };

@@ -6,7 +6,6 @@
 #include "design/VeskSymbols.h"
 #include "design/VeskTypography.h"
 
-#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -223,16 +222,4 @@ void VeskButton::paintSpinner(QPainter& painter, const QRectF& box) const {
     painter.drawArc(box.adjusted(inset, inset, -inset, -inset),
                     -int(m_spinnerAngle * kDegreeSixteenths), kSpinnerSpan);
     painter.restore();
-}
-
-void VeskButton::focusInEvent(QFocusEvent* event) {
-    QAbstractButton::focusInEvent(event);
-    m_focusRing.focusIn(*event);
-    update();
-}
-
-void VeskButton::focusOutEvent(QFocusEvent* event) {
-    QAbstractButton::focusOutEvent(event);
-    m_focusRing.focusOut();
-    update();
 }

@@ -52,8 +52,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     [[nodiscard]] bool hitButton(const QPoint& pos) const override;
 
 private:
@@ -83,5 +81,5 @@ private:
     bool m_titleElides = false;
     double m_spinnerAngle = 0;
     QVariantAnimation* m_spinner = nullptr;
-    KeyboardFocusRing m_focusRing;
+    KeyboardFocusRing m_focusRing{*this};
 };

@@ -4,7 +4,6 @@
 #include "design/VeskSymbols.h"
 #include "design/VeskTypography.h"
 
-#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -84,16 +83,4 @@ void VeskLink::paintEvent(QPaintEvent*) {
     const double side = symbolSide();
     const QRectF box(width + VeskLinkStyle::spacing, (height() - side) / 2, side, side);
     VeskSymbols::paint(painter, m_symbol, box, m_color);
-}
-
-void VeskLink::focusInEvent(QFocusEvent* event) {
-    QAbstractButton::focusInEvent(event);
-    m_focusRing.focusIn(*event);
-    update();
-}
-
-void VeskLink::focusOutEvent(QFocusEvent* event) {
-    QAbstractButton::focusOutEvent(event);
-    m_focusRing.focusOut();
-    update();
 }

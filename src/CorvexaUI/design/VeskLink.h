@@ -32,8 +32,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     [[nodiscard]] double titleWidth() const;
@@ -43,5 +41,5 @@ private:
     QString m_title;
     QColor m_color;
     QString m_symbol;
-    KeyboardFocusRing m_focusRing;
+    KeyboardFocusRing m_focusRing{*this};
 };

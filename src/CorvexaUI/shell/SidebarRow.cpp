@@ -109,18 +109,6 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     m_focusRing.paint(painter, rect(), cornerRadius);
 }
 
-void SidebarRow::focusInEvent(QFocusEvent* event) {
-    QAbstractButton::focusInEvent(event);
-    m_focusRing.focusIn(*event);
-    update();
-}
-
-void SidebarRow::focusOutEvent(QFocusEvent* event) {
-    QAbstractButton::focusOutEvent(event);
-    m_focusRing.focusOut();
-    update();
-}
-
 void SidebarRow::paintSelection(QPainter& painter) const {
     const QRectF bounds = rect();
     painter.fillPath(outline(), VeskGradient::diagonal(selectedFill, bounds));

@@ -35,8 +35,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void nextCheckState() override;
     [[nodiscard]] bool hitButton(const QPoint& pos) const override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void paintSelection(QPainter& painter) const;
@@ -45,5 +43,5 @@ private:
 
     CorvexaPage m_page;
     int m_badgeCount = 0;
-    KeyboardFocusRing m_focusRing;
+    KeyboardFocusRing m_focusRing{*this};
 };

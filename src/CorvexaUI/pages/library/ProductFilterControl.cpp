@@ -44,18 +44,6 @@ void ProductFilterSegment::paintEvent(QPaintEvent*) {
     m_focusRing.paint(painter, shape, Style::segmentRadius);
 }
 
-void ProductFilterSegment::focusInEvent(QFocusEvent* event) {
-    QAbstractButton::focusInEvent(event);
-    m_focusRing.focusIn(*event);
-    update();
-}
-
-void ProductFilterSegment::focusOutEvent(QFocusEvent* event) {
-    QAbstractButton::focusOutEvent(event);
-    m_focusRing.focusOut();
-    update();
-}
-
 ProductFilterControl::ProductFilterControl(CorvexaStore& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store) {

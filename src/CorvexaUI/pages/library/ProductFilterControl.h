@@ -22,14 +22,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     // The store decides the selection: a click asks it, and the control checks the segment back.
     void nextCheckState() override {}
 
 private:
     XeloProductFilter m_filter;
-    KeyboardFocusRing m_focusRing;
+    KeyboardFocusRing m_focusRing{*this};
 };
 
 // Three segments choosing the store's filter; the highlight follows the filter whoever sets it.

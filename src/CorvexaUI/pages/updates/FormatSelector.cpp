@@ -6,7 +6,6 @@
 #include "pages/updates/UpdatesStyle.h"
 #include "store/CorvexaStore.h"
 
-#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -76,18 +75,6 @@ QSize FormatChip::sizeHint() const {
 
 QSize FormatChip::minimumSizeHint() const {
     return sizeHint();
-}
-
-void FormatChip::focusInEvent(QFocusEvent* event) {
-    m_focusRing.focusIn(*event);
-    QAbstractButton::focusInEvent(event);
-    update();
-}
-
-void FormatChip::focusOutEvent(QFocusEvent* event) {
-    m_focusRing.focusOut();
-    QAbstractButton::focusOutEvent(event);
-    update();
 }
 
 void FormatChip::paintEvent(QPaintEvent*) {

@@ -52,12 +52,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void nextCheckState() override {}
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     FormatChipModel m_model;
-    KeyboardFocusRing m_focusRing;
+    KeyboardFocusRing m_focusRing{*this};
 };
 
 // The row of plugin-format chips. In demo mode a tap edits the preferred formats (saved at
