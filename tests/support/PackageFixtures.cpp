@@ -42,31 +42,6 @@ QByteArray zlibStream(const QByteArray& bytes) {
     return qCompress(bytes).mid(4); // without Qt's size prefix
 }
 
-// A zlib stream of 256 MiB of zeros, a few hundred KiB long.
-QByteArray inflationBomb() {
-    static const QByteArray bomb = [] {
-        z_stream stream{};
-        deflateInit(&stream, Z_BEST_COMPRESSION);
-        const QByteArray zeros(1024 * 1024, '\0');
-        QByteArray out;
-        QByteArray chunk(256 * 1024, Qt::Uninitialized);
-        for (int block = 0; block < 256; ++block) {
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
-            stream.avail_in = uInt(zeros.size());
-            const int flush = block == 255 ? Z_FINISH : Z_NO_FLUSH;
-            do {
-                stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
-                stream.avail_out = uInt(chunk.size());
-                deflate(&stream, flush);
-                out.append(chunk.constData(), chunk.size() - qsizetype(stream.avail_out));
-            } while (stream.avail_out == 0);
-        }
-        deflateEnd(&stream);
-        return out;
-    }();
-    return bomb;
-}
-
 // Base64 broken into lines, as tables of contents carry it.
 QByteArray certificateElements(const QList<QByteArray>& chain, qsizetype lineLength) {
     QByteArray elements;
@@ -180,6 +155,12 @@ std::pair<QByteArray, quint64> compress(const TableText& text) {
     const auto length = quint64(stream.total_in);
     deflateEnd(&stream);
     return {out, length};
+}
+
+// A zlib stream of 256 MiB of zeros, a few hundred KiB long.
+QByteArray inflationBomb() {
+    static const QByteArray bomb = compress({{}, QByteArray(1024 * 1024, '\0'), 256, {}}).first;
+    return bomb;
 }
 
 struct Layout {
