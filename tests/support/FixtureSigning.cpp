@@ -66,4 +66,23 @@ QByteArray signDetached(const QByteArray& content, X509* signer, EVP_PKEY* key) 
     OPENSSL_free(der);
     return bytes;
 }
+
+QByteArray signDetached(const QByteArray& content, X509* signer, EVP_PKEY* key,
+                        const QList<X509*>& others, const EVP_MD* digest) {
+    constexpr unsigned kFlags = CMS_BINARY | CMS_DETACHED | CMS_NOSMIMECAP;
+    Bio data(BIO_new_mem_buf(content.constData(), int(content.size())));
+    const Cms cms(CMS_sign(nullptr, nullptr, nullptr, nullptr, kFlags | CMS_PARTIAL));
+    bool made = cms && CMS_add1_signer(cms.get(), signer, key, digest, kFlags) != nullptr;
+    for (auto* other : others)
+        made = made && CMS_add1_cert(cms.get(), other) == 1;
+    unsigned char* der = nullptr;
+    const int size = made && CMS_final(cms.get(), data.get(), nullptr, kFlags) == 1
+                         ? i2d_CMS_ContentInfo(cms.get(), &der)
+                         : -1;
+    if (size <= 0)
+        throw std::runtime_error("cannot make a CMS signature");
+    QByteArray bytes(reinterpret_cast<const char*>(der), size);
+    OPENSSL_free(der);
+    return bytes;
+}
 } // namespace FixtureSigning

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtEndian>
 #include <memory>
@@ -28,6 +29,10 @@ using Key = std::unique_ptr<EVP_PKEY, Freeing<EVP_PKEY_free>>;
 
 // A detached CMS signature over `content`, the signer's certificate inside.
 [[nodiscard]] QByteArray signDetached(const QByteArray& content, X509* signer, EVP_PKEY* key);
+
+// The same with `digest`, and `others` (say, the signer's issuer) beside the signer's certificate.
+[[nodiscard]] QByteArray signDetached(const QByteArray& content, X509* signer, EVP_PKEY* key,
+                                      const QList<X509*>& others, const EVP_MD* digest);
 
 template <typename T>
 void append(QByteArray& bytes, T value) {

@@ -4,6 +4,7 @@
 #include "TestCertificates.h"
 
 #include <QCryptographicHash>
+#include <functional>
 
 // UDIF disk images: the data fork, the property list, the embedded code signature, and the
 // "koly" trailer that points at them. Packages are made in PackageFixtures.cpp.
@@ -51,10 +52,11 @@ QByteArray superBlob(const QByteArray& directory, const QByteArray& cms) {
     append<quint32>(blob, quint32(28 + directory.size()));
     return blob + directory + wrapper;
 }
-} // namespace
 
-QByteArray InstallerFixtures::diskImage(ImageFlaw flaw, SignerProfile profile) {
-    using Flaw = ImageFlaw;
+// A disk image whose code directory `sign` signs.
+QByteArray imageSignedWith(InstallerFixtures::ImageFlaw flaw,
+                           const std::function<QByteArray(const QByteArray&)>& sign) {
+    using Flaw = InstallerFixtures::ImageFlaw;
     QByteArray bytes(4096, '\x11'); // data fork
     const QByteArray propertyList =
         flaw == Flaw::noPropertyList
@@ -66,16 +68,7 @@ QByteArray InstallerFixtures::diskImage(ImageFlaw flaw, SignerProfile profile) {
     const auto signatureOffset = quint32(bytes.size());
     auto directory =
         codeDirectory(bytes, flaw == Flaw::codeLimitShort ? signatureOffset - 1 : signatureOffset);
-    const auto& authority = TestCertificates::shared();
-    const auto identity = InstallerSigningCertificates::signer(profile);
-    const auto byAuthority = flaw == Flaw::signedByAuthority;
-    const auto signer =
-        certificateAt(byAuthority ? authority.caCertificatePath
-                      : flaw == Flaw::expiredSigner
-                          ? InstallerSigningCertificates::shared().expiredSignerCertificatePath
-                          : identity.certificatePath);
-    const auto key = keyAt(byAuthority ? authority.caKeyPath : identity.keyPath);
-    auto cms = signDetached(directory, signer.get(), key.get());
+    auto cms = sign(directory);
     if (flaw == Flaw::forgedSignature)
         cms = QByteArray(256, '\0');
     if (flaw == Flaw::alteredImage || flaw == Flaw::alteredCodeDirectory)
@@ -111,4 +104,35 @@ QByteArray InstallerFixtures::diskImage(ImageFlaw flaw, SignerProfile profile) {
     if (flaw == Flaw::truncated)
         bytes.remove(100, 200);
     return bytes;
+}
+} // namespace
+
+QByteArray InstallerFixtures::diskImage(ImageFlaw flaw, SignerProfile profile) {
+    const auto& authority = TestCertificates::shared();
+    const auto identity = InstallerSigningCertificates::signer(profile);
+    const auto byAuthority = flaw == ImageFlaw::signedByAuthority;
+    const auto signer =
+        certificateAt(byAuthority ? authority.caCertificatePath
+                      : flaw == ImageFlaw::expiredSigner
+                          ? InstallerSigningCertificates::shared().expiredSignerCertificatePath
+                          : identity.certificatePath);
+    const auto key = keyAt(byAuthority ? authority.caKeyPath : identity.keyPath);
+    return imageSignedWith(flaw, [&](const QByteArray& directory) {
+        return signDetached(directory, signer.get(), key.get());
+    });
+}
+
+QByteArray InstallerFixtures::diskImageSignedBy(const SigningChain& chain, CmsDigest digest,
+                                                bool withIntermediate) {
+    const auto signer = certificateAt(chain.signerCertificatePath);
+    const auto key = keyAt(chain.signerKeyPath);
+    const auto intermediate = certificateAt(chain.intermediatePath);
+    const QList<X509*> others =
+        withIntermediate ? QList<X509*>{intermediate.get()} : QList<X509*>{};
+    const auto* md = digest == CmsDigest::md5    ? EVP_md5()
+                     : digest == CmsDigest::sha1 ? EVP_sha1()
+                                                 : EVP_sha256();
+    return imageSignedWith(ImageFlaw::none, [&](const QByteArray& directory) {
+        return signDetached(directory, signer.get(), key.get(), others, md);
+    });
 }

@@ -53,6 +53,8 @@ public:
         signedByAuthority, // the test CA itself, whose key usage allows no signatures
     };
 
+    enum class CmsDigest { sha256, sha1, md5 };
+
     [[nodiscard]] static QByteArray package(PackageFlaw flaw = PackageFlaw::none,
                                             SignerProfile signer = SignerProfile::codeSigning);
     // Signed by a leaf under an intermediate CA under the test CA, all three listed; a CMS
@@ -61,4 +63,12 @@ public:
     [[nodiscard]] static QByteArray realFormatPackage(PackageFlaw flaw = PackageFlaw::none);
     [[nodiscard]] static QByteArray diskImage(ImageFlaw flaw = ImageFlaw::none,
                                               SignerProfile signer = SignerProfile::codeSigning);
+
+    // Signed by the chain's signer, its intermediate listed beside it unless `withIntermediate`
+    // is false.
+    [[nodiscard]] static QByteArray packageSignedBy(const SigningChain& chain,
+                                                    bool withIntermediate = true);
+    [[nodiscard]] static QByteArray diskImageSignedBy(const SigningChain& chain,
+                                                      CmsDigest digest = CmsDigest::sha256,
+                                                      bool withIntermediate = true);
 };

@@ -308,3 +308,11 @@ QByteArray InstallerFixtures::realFormatPackage(PackageFlaw flaw) {
                         signerFor(identity, identity.certificatePath, {identity.issuerPath, root}),
                         flaw);
 }
+
+QByteArray InstallerFixtures::packageSignedBy(const SigningChain& chain, bool withIntermediate) {
+    Signer signer{certificateAt(chain.signerCertificatePath), keyAt(chain.signerKeyPath), {}};
+    signer.chain.append(derOf(signer.certificate.get()));
+    if (withIntermediate)
+        signer.chain.append(derOf(certificateAt(chain.intermediatePath).get()));
+    return buildPackage(Shape::minimal, signer, Flaw::none);
+}

@@ -7,6 +7,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -140,6 +141,150 @@ QString signingFolder() {
     static QTemporaryDir folder;
     return folder.path();
 }
+
+constexpr auto kAuthorityExtensions = "basicConstraints=critical,CA:TRUE\n"
+                                      "keyUsage=critical,keyCertSign,cRLSign\n";
+
+// How a chain's certificates differ from an RSA 2048 intermediate without extended key usage
+// and a code-signing leaf, each signed with SHA-256, under the test CA.
+struct ChainShape {
+    int anchorBits = 0; // none: the test CA is the anchor
+    QByteArray anchorExtensions = kAuthorityExtensions;
+    QString anchorDigest = QStringLiteral("sha256");
+    int intermediateBits = 2048;
+    QByteArray intermediateExtensions = kAuthorityExtensions;
+    QString intermediateDigest = QStringLiteral("sha256");
+    QByteArray signerExtensions = extensionsFor(SignerProfile::codeSigning);
+    QString signerDigest = QStringLiteral("sha256");
+};
+
+ChainShape shapeOf(ChainProfile profile) {
+    ChainShape shape;
+    const auto intermediateFor = [&shape](const QByteArray& usage) {
+        shape.intermediateExtensions += "extendedKeyUsage=" + usage + "\n";
+    };
+    switch (profile) {
+    case ChainProfile::plainIntermediate:
+        break;
+    case ChainProfile::codeSigningIntermediate:
+        intermediateFor("codeSigning");
+        break;
+    case ChainProfile::packagePurposeIntermediate:
+        intermediateFor("1.2.840.113635.100.4.13");
+        break;
+    case ChainProfile::anyPurposeIntermediate:
+        intermediateFor("anyExtendedKeyUsage");
+        break;
+    case ChainProfile::serverAuthIntermediate:
+        intermediateFor("serverAuth");
+        break;
+    case ChainProfile::serverAuthAnchor:
+        shape.anchorBits = 2048;
+        shape.anchorExtensions += "extendedKeyUsage=serverAuth\n";
+        break;
+    case ChainProfile::md5SignedSigner:
+        shape.signerDigest = QStringLiteral("md5");
+        break;
+    case ChainProfile::sha1SignedSigner:
+        shape.signerDigest = QStringLiteral("sha1");
+        break;
+    case ChainProfile::sha1SignedIntermediate:
+        shape.intermediateDigest = QStringLiteral("sha1");
+        break;
+    case ChainProfile::rsa512Intermediate:
+        shape.intermediateBits = 512;
+        break;
+    case ChainProfile::rsa1024Intermediate:
+        shape.intermediateBits = 1024;
+        break;
+    case ChainProfile::rsa1024Anchor:
+        shape.anchorBits = 1024;
+        break;
+    case ChainProfile::sha1SignedAnchor:
+        shape.anchorBits = 2048;
+        shape.anchorDigest = QStringLiteral("sha1");
+        break;
+    case ChainProfile::authoritySigner:
+        shape.signerExtensions = "basicConstraints=critical,CA:TRUE\n"
+                                 "keyUsage=critical,digitalSignature\n"
+                                 "extendedKeyUsage=codeSigning\n";
+        break;
+    }
+    return shape;
+}
+
+// The RSA key of `bits` bits that every chain certificate of that size shares: generating keys
+// is what costs time.
+QString sharedRsaKey(int bits) {
+    static QHash<int, QString> keys;
+    if (!keys.contains(bits)) {
+        const auto name = QStringLiteral("rsa-%1.key").arg(bits);
+        runOpenSsl(signingFolder(),
+                   {QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("RSA"),
+                    QStringLiteral("-pkeyopt"), QStringLiteral("rsa_keygen_bits:%1").arg(bits),
+                    QStringLiteral("-out"), name});
+        keys.insert(bits, signingFolder() + u'/' + name);
+    }
+    return keys.value(bits);
+}
+
+// `name`.pem for `key`, signed with `digest` by the issuer given, or by `key` itself when there
+// is none.
+QString certify(const QString& name, const QString& key, const QByteArray& extensions,
+                const QString& digest, const QString& issuer = {}, const QString& issuerKey = {}) {
+    const auto request = name + QStringLiteral(".csr");
+    const auto extensionFile = name + QStringLiteral(".ext");
+    const auto certificate = name + QStringLiteral(".pem");
+    runOpenSsl(signingFolder(),
+               {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-key"), key,
+                QStringLiteral("-out"), request, QStringLiteral("-subj"),
+                QStringLiteral("/CN=Corvexa Test ") + name});
+    writeFile(signingFolder() + u'/' + extensionFile, extensions);
+    QStringList arguments{QStringLiteral("x509"),
+                          QStringLiteral("-req"),
+                          QStringLiteral("-in"),
+                          request,
+                          QStringLiteral("-out"),
+                          certificate,
+                          QStringLiteral("-days"),
+                          QStringLiteral("2"),
+                          QStringLiteral("-extfile"),
+                          extensionFile,
+                          u'-' + digest};
+    if (issuer.isEmpty())
+        arguments += {QStringLiteral("-signkey"), key};
+    else
+        arguments += {QStringLiteral("-CA"),
+                      issuer,
+                      QStringLiteral("-CAkey"),
+                      issuerKey,
+                      QStringLiteral("-CAcreateserial"),
+                      QStringLiteral("-CAserial"),
+                      QStringLiteral("chain.srl")};
+    runOpenSsl(signingFolder(), arguments);
+    return signingFolder() + u'/' + certificate;
+}
+
+SigningChain makeChain(ChainProfile profile) {
+    const auto shape = shapeOf(profile);
+    const auto name = QStringLiteral("chain-%1-").arg(int(profile));
+    const auto& authority = TestCertificates::shared();
+    auto anchorKey = authority.caKeyPath;
+    auto anchor = authority.caCertificatePath;
+    if (shape.anchorBits != 0) {
+        anchorKey = sharedRsaKey(shape.anchorBits);
+        anchor = certify(name + QStringLiteral("anchor"), anchorKey, shape.anchorExtensions,
+                         shape.anchorDigest);
+    }
+    const auto intermediateKey = sharedRsaKey(shape.intermediateBits);
+    const auto intermediate =
+        certify(name + QStringLiteral("intermediate"), intermediateKey,
+                shape.intermediateExtensions, shape.intermediateDigest, anchor, anchorKey);
+    const auto signerKey = sharedRsaKey(2048);
+    const auto signer = certify(name + QStringLiteral("signer"), signerKey, shape.signerExtensions,
+                                shape.signerDigest, intermediate, intermediateKey);
+    return {anchor, intermediate, signer, signerKey};
+}
 } // namespace
 
 const TestCertificates& TestCertificates::shared() {
@@ -182,6 +327,14 @@ const SigningIdentity& InstallerSigningCertificates::chainedSigner() {
                      intermediate.certificatePath, intermediate.keyPath);
     }();
     return chained;
+}
+
+const SigningChain& SigningChain::made(ChainProfile profile) {
+    static std::map<ChainProfile, SigningChain> chains; // whose entries stay where they are
+    auto made = chains.find(profile);
+    if (made == chains.end())
+        made = chains.emplace(profile, makeChain(profile)).first;
+    return made->second;
 }
 
 void trustTestCertificateAuthority() {

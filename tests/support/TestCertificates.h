@@ -51,5 +51,34 @@ struct InstallerSigningCertificates {
     [[nodiscard]] static const SigningIdentity& chainedSigner();
 };
 
+// A chain of an anchor, one intermediate CA and an installer signer (code signing, RSA 2048),
+// each signed with SHA-256 under the test CA unless the profile says otherwise.
+enum class ChainProfile {
+    plainIntermediate, // no extended key usage, as real chains have
+    codeSigningIntermediate,
+    packagePurposeIntermediate,
+    anyPurposeIntermediate,
+    serverAuthIntermediate,
+    serverAuthAnchor,
+    md5SignedSigner,
+    sha1SignedSigner,
+    sha1SignedIntermediate,
+    rsa512Intermediate,
+    rsa1024Intermediate,
+    rsa1024Anchor,
+    sha1SignedAnchor, // an RSA 2048 root whose own signature uses SHA-1
+    authoritySigner,  // basicConstraints CA:TRUE beside code signing
+};
+
+struct SigningChain {
+    QString anchorPath;
+    QString intermediatePath;
+    QString signerCertificatePath;
+    QString signerKeyPath;
+
+    // Made on first use; every certificate of one key size shares one key, made once.
+    [[nodiscard]] static const SigningChain& made(ChainProfile profile);
+};
+
 // Makes the test CA trusted by every QNetworkAccessManager created afterwards.
 void trustTestCertificateAuthority();

@@ -20,6 +20,12 @@ private Q_SLOTS:
     void judgesInstallers();
     void onlySoftwareSigningCertificatesSign_data();
     void onlySoftwareSigningCertificatesSign();
+    void everyCertificateOfTheChainIsJudged_data();
+    void everyCertificateOfTheChainIsJudged();
+    void diskImageDigestIsNotMd5_data();
+    void diskImageDigestIsNotMd5();
+    void intermediateInTheAnchorsCompletesAChain_data();
+    void intermediateInTheAnchorsCompletesAChain();
     void signatureCoversThePayload_data();
     void signatureCoversThePayload();
     void tableInflationStaysWithinTheDeclaredSize();
@@ -195,6 +201,102 @@ void InstallerSpctlTest::onlySoftwareSigningCertificatesSign() {
     QCOMPARE(assess(InstallerFixtures::package(PackageFlaw::none, signer), kInstall, anchors),
              exitCode);
     QCOMPARE(assess(InstallerFixtures::diskImage(ImageFlaw::none, signer), kOpen, anchors),
+             exitCode);
+}
+
+// A website-only intermediate, a key or digest anyone can break, or a CA as the signer: every one
+// of these chains signed accepted installers.
+void InstallerSpctlTest::everyCertificateOfTheChainIsJudged_data() {
+    QTest::addColumn<ChainProfile>("chain");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("intermediate without extended key usage")
+        << ChainProfile::plainIntermediate << 0;
+    QTest::newRow("intermediate for code signing") << ChainProfile::codeSigningIntermediate << 0;
+    QTest::newRow("intermediate for installer packages")
+        << ChainProfile::packagePurposeIntermediate << 0;
+    QTest::newRow("intermediate for any purpose") << ChainProfile::anyPurposeIntermediate << 0;
+    QTest::newRow("intermediate for serverAuth only") << ChainProfile::serverAuthIntermediate << 3;
+    QTest::newRow("anchor for serverAuth only") << ChainProfile::serverAuthAnchor << 3;
+    QTest::newRow("signer signed with MD5") << ChainProfile::md5SignedSigner << 3;
+    QTest::newRow("signer signed with SHA-1") << ChainProfile::sha1SignedSigner << 3;
+    QTest::newRow("intermediate signed with SHA-1") << ChainProfile::sha1SignedIntermediate << 3;
+    QTest::newRow("intermediate with RSA 512") << ChainProfile::rsa512Intermediate << 3;
+    QTest::newRow("intermediate with RSA 1024") << ChainProfile::rsa1024Intermediate << 3;
+    // The anchor's key signs the intermediate, so its size counts; its own signature does not.
+    QTest::newRow("anchor with RSA 1024") << ChainProfile::rsa1024Anchor << 3;
+    QTest::newRow("anchor self-signed with SHA-1") << ChainProfile::sha1SignedAnchor << 0;
+    QTest::newRow("signer is a CA") << ChainProfile::authoritySigner << 3;
+}
+
+void InstallerSpctlTest::everyCertificateOfTheChainIsJudged() {
+    QFETCH(ChainProfile, chain);
+    QFETCH(int, exitCode);
+    const auto& certificates = SigningChain::made(chain);
+    QCOMPARE(
+        assess(InstallerFixtures::packageSignedBy(certificates), kInstall, certificates.anchorPath),
+        exitCode);
+    QCOMPARE(
+        assess(InstallerFixtures::diskImageSignedBy(certificates), kOpen, certificates.anchorPath),
+        exitCode);
+}
+
+// A disk image's CMS signature over an MD5 digest of its code directory was accepted.
+void InstallerSpctlTest::diskImageDigestIsNotMd5_data() {
+    QTest::addColumn<InstallerFixtures::CmsDigest>("digest");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("MD5") << InstallerFixtures::CmsDigest::md5 << 3;
+    QTest::newRow("SHA-1, as older images have") << InstallerFixtures::CmsDigest::sha1 << 0;
+    QTest::newRow("SHA-256") << InstallerFixtures::CmsDigest::sha256 << 0;
+}
+
+void InstallerSpctlTest::diskImageDigestIsNotMd5() {
+    QFETCH(InstallerFixtures::CmsDigest, digest);
+    QFETCH(int, exitCode);
+    const auto& chain = SigningChain::made(ChainProfile::plainIntermediate);
+    QCOMPARE(assess(InstallerFixtures::diskImageSignedBy(chain, digest), kOpen, chain.anchorPath),
+             exitCode);
+}
+
+// The anchors bundle may supply the intermediate an installer leaves out, but an intermediate
+// there is no anchor itself.
+void InstallerSpctlTest::intermediateInTheAnchorsCompletesAChain_data() {
+    QTest::addColumn<bool>("anchorInBundle");
+    QTest::addColumn<bool>("intermediateInBundle");
+    QTest::addColumn<bool>("installerListsIntermediate");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("bundle completes the chain") << true << true << false << 0;
+    QTest::newRow("nothing completes the chain") << true << false << false << 3;
+    QTest::newRow("bundle without the anchor") << false << true << true << 3;
+}
+
+void InstallerSpctlTest::intermediateInTheAnchorsCompletesAChain() {
+    QFETCH(bool, anchorInBundle);
+    QFETCH(bool, intermediateInBundle);
+    QFETCH(bool, installerListsIntermediate);
+    QFETCH(int, exitCode);
+    const auto& chain = SigningChain::made(ChainProfile::plainIntermediate);
+    QStringList bundled;
+    if (anchorInBundle)
+        bundled += chain.anchorPath;
+    if (intermediateInBundle)
+        bundled += chain.intermediatePath;
+    QByteArray bundle;
+    for (const auto& path : bundled) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        bundle += file.readAll();
+    }
+    const auto bundlePath = m_folder.filePath(QStringLiteral("anchors.pem"));
+    QFile file(bundlePath);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bundle);
+    file.close();
+    QCOMPARE(assess(InstallerFixtures::packageSignedBy(chain, installerListsIntermediate), kInstall,
+                    bundlePath),
+             exitCode);
+    QCOMPARE(assess(InstallerFixtures::diskImageSignedBy(
+                        chain, InstallerFixtures::CmsDigest::sha256, installerListsIntermediate),
+                    kOpen, bundlePath),
              exitCode);
 }
 

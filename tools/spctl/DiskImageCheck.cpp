@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <openssl/objects.h>
 
 namespace {
 constexpr qint64 kTrailerSize = 512;
@@ -79,11 +80,35 @@ std::optional<Trailer> trailerOf(QFile& file) {
     return trailer;
 }
 
+// Whether the message's one signer digested what it signed with SHA-1 (which older images
+// use) or SHA-2; MD5 and anything else refuse the image.
+bool digestIsStrong(CMS_ContentInfo* message) {
+    const auto* signerInfos = CMS_get0_SignerInfos(message);
+    if (!signerInfos || sk_CMS_SignerInfo_num(signerInfos) != 1)
+        return false;
+    X509_ALGOR* digest = nullptr;
+    CMS_SignerInfo_get0_algs(sk_CMS_SignerInfo_value(signerInfos, 0), nullptr, nullptr, &digest,
+                             nullptr);
+    if (!digest)
+        return false;
+    const ASN1_OBJECT* algorithm = nullptr;
+    X509_ALGOR_get0(&algorithm, nullptr, nullptr, digest);
+    switch (OBJ_obj2nid(algorithm)) {
+    case NID_sha1:
+    case NID_sha256:
+    case NID_sha384:
+    case NID_sha512:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A detached CMS signature over `content` by one signer who chains to `anchors`.
 bool cmsHolds(const QByteArray& cms, const QByteArray& content, const TrustAnchors& anchors) {
     auto* cursor = reinterpret_cast<const unsigned char*>(cms.constData());
     const CmsHandle message(d2i_CMS_ContentInfo(nullptr, &cursor, long(cms.size())));
-    if (!message || CMS_is_detached(message.get()) != 1)
+    if (!message || CMS_is_detached(message.get()) != 1 || !digestIsStrong(message.get()))
         return false;
     const BioHandle signedBytes(BIO_new_mem_buf(content.constData(), int(content.size())));
     // The chain is judged below against the anchors, the same way for packages.

@@ -10,6 +10,9 @@
 namespace {
 constexpr auto kAnchorsVariable = "CORVEXA_INSTALLER_ANCHORS";
 constexpr qint64 kMaximumBundleSize = 16 * 1024 * 1024;
+// At least 112 bits of security: no RSA key under 2048 bits anywhere in the chain, and no
+// certificate signed with MD5 or SHA-1, but for the anchor's own signature, which nothing checks.
+constexpr int kAuthenticationLevel = 2;
 
 // Adds every certificate of a PEM bundle; false when it cannot be read or holds none.
 bool addBundle(X509_STORE* store, const QString& path) {
@@ -51,5 +54,8 @@ bool TrustAnchors::trusts(X509* signer, STACK_OF(X509) * intermediates) const {
     const VerifyContextHandle context(X509_STORE_CTX_new());
     if (!context || X509_STORE_CTX_init(context.get(), m_store.get(), signer, intermediates) != 1)
         return false;
-    return X509_verify_cert(context.get()) == 1;
+    X509_VERIFY_PARAM_set_auth_level(X509_STORE_CTX_get0_param(context.get()),
+                                     kAuthenticationLevel);
+    return X509_verify_cert(context.get()) == 1 &&
+           chainAllowsSoftwareSigning(X509_STORE_CTX_get0_chain(context.get()));
 }

@@ -13,7 +13,9 @@ public:
     [[nodiscard]] static std::optional<TrustAnchors> fromEnvironment();
 
     // Whether `signer` may sign installers (SignerRules.h) and chains through `intermediates`
-    // (may be null) to an anchor, every certificate valid now.
+    // (may be null) or the intermediates among the anchors to a self-signed anchor: every
+    // certificate valid now, none with an RSA key under 2048 bits, none but the anchor signed
+    // with MD5 or SHA-1, and none whose extended key usage leaves out software signing.
     [[nodiscard]] bool trusts(X509* signer, STACK_OF(X509) * intermediates) const;
 
 private:
