@@ -39,7 +39,13 @@ void WindowPlacementTest::openingGeometryFitsTheFreeArea_data() {
     QTest::newRow("the minimum") << QRect(0, 0, 1080, 740) << QRect(0, 0, 1080, 740);
     QTest::newRow("one point below the minimum")
         << QRect(0, 0, 1079, 739) << QRect(0, 0, 1080, 740);
-    QTest::newRow("small") << QRect(10, 10, 1024, 700) << QRect(-18, -10, 1080, 740);
+    // Below the minimum the window hangs past the right or bottom edge, never the top or left one
+    // where its close button sits.
+    QTest::newRow("two points below the minimum")
+        << QRect(0, 0, 1078, 738) << QRect(0, 0, 1080, 740);
+    QTest::newRow("narrower than the minimum") << QRect(0, 0, 1024, 768) << QRect(0, 0, 1080, 768);
+    QTest::newRow("lower than the minimum") << QRect(0, 24, 1600, 700) << QRect(80, 24, 1440, 740);
+    QTest::newRow("small") << QRect(10, 10, 1024, 700) << QRect(10, 10, 1080, 740);
 }
 
 void WindowPlacementTest::openingGeometryFitsTheFreeArea() {

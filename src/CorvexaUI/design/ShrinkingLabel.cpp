@@ -1,5 +1,7 @@
 #include "design/ShrinkingLabel.h"
 
+#include "design/VeskTypography.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
@@ -49,6 +51,7 @@ void ShrinkingLabel::resizeEvent(QResizeEvent* event) {
 void ShrinkingLabel::updateScale() {
     const double natural = naturalWidth();
     m_scale = natural > 0 ? std::clamp(width() / natural, m_minimumScale, 1.0) : 1.0;
+    veskToolTipWhenCut(this, m_text, isCut());
 }
 
 void ShrinkingLabel::paintEvent(QPaintEvent*) {

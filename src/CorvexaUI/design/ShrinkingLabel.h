@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // One line of text (verbatim) that shrinks, down to a least scale, to fit the width it is given,
-// and is cut with an ellipsis when even that is too wide. Drawn in the inherited text colour.
+// and is cut with an ellipsis when even that is too wide; a cut line tells its whole text in its
+// tooltip. Drawn in the inherited text colour.
 class ShrinkingLabel : public QWidget {
     Q_OBJECT
 

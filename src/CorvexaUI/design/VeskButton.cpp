@@ -162,8 +162,19 @@ QSize VeskButton::minimumSizeHint() const {
 void VeskButton::relayout() {
     setFixedHeight(int(sizeFor(m_compact).height));
     setMinimumWidth(minimumSizeHint().width());
+    followCut();
     updateGeometry();
     update();
+}
+
+void VeskButton::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    followCut();
+}
+
+void VeskButton::followCut() {
+    if (m_titleElides)
+        veskToolTipWhenCut(this, m_title, isTitleCut());
 }
 
 QColor VeskButton::labelColor() const {

@@ -41,8 +41,11 @@ public:
     // A small activity spinner before everything else, turning while shown.
     void setShowsSpinner(bool shows);
     // Lets a layout narrow the button below its label's width; the title then ends in an
-    // ellipsis. Off by default: the button keeps its whole label.
+    // ellipsis and the whole title shows as the tooltip. Off by default: the button keeps its
+    // whole label.
     void setTitleElides(bool elides);
+    // Whether the title ends in an ellipsis in the current width.
+    [[nodiscard]] bool isTitleCut() const { return shownTitle() != m_title; }
 
     // Whether the ring of keyboard focus shows.
     [[nodiscard]] bool showsFocusRing() const { return m_focusRing.shows(); }
@@ -52,6 +55,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     [[nodiscard]] bool hitButton(const QPoint& pos) const override;
 
 private:
@@ -70,6 +74,7 @@ private:
     void paintLabel(QPainter& painter) const;
     void paintSpinner(QPainter& painter, const QRectF& box) const;
     void relayout();
+    void followCut();
 
     QString m_title;
     VeskButtonKind m_kind;

@@ -74,6 +74,12 @@ void veskText(QWidget* widget, double size, QFont::Weight weight, std::optional<
         veskForeground(widget, *color);
 }
 
+void veskToolTipWhenCut(QWidget* line, const QString& text, bool cut) {
+    const QString tip = cut ? text : QString();
+    if (line->toolTip() != tip)
+        line->setToolTip(tip);
+}
+
 QLabel* veskLabel(const QString& text, double size, QFont::Weight weight,
                   std::optional<QColor> color, QWidget* parent) {
     auto* label = new QLabel(parent);

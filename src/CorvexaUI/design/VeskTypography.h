@@ -32,6 +32,9 @@ void veskForeground(QWidget* widget, const QColor& color);
                                 std::optional<QColor> color = std::nullopt,
                                 QWidget* parent = nullptr);
 
+// A line cut with an ellipsis carries its whole text as its tooltip; a whole line carries none.
+void veskToolTipWhenCut(QWidget* line, const QString& text, bool cut);
+
 // The family the system font resolves to; loads Inter from the installed fonts if the font
 // configuration does not already provide it.
 [[nodiscard]] QString veskFontFamily();

@@ -1,5 +1,6 @@
 #include "UpdatesFixture.h"
 #include "design/PlainButton.h"
+#include "design/ShrinkingLabel.h"
 #include "design/SpectrumSwitch.h"
 #include "design/SpectrumToggle.h"
 #include "design/StatusDot.h"
@@ -114,27 +115,60 @@ QRegion regionOf(QWidget* widget, QWidget& window) {
     return QRegion(QRect(widget->mapTo(&window, QPoint()), widget->size()));
 }
 
-// The phases whose card shows the most buttons, as the store reaches them.
-enum class CrowdedPhase { handedOff, ready, failed };
+// Every phase the card shows, the paused download among them.
+enum class RoadPhase {
+    idle,
+    downloading,
+    paused,
+    verifying,
+    ready,
+    installing,
+    handedOff,
+    complete,
+    failed
+};
 
-void driveTo(StoreHarness& harness, CrowdedPhase phase) {
+// Takes the store's selected product along the road to `phase`, as a user and the website would.
+void driveTo(StoreHarness& harness, RoadPhase phase) {
     auto& store = *harness.store;
+    if (phase == RoadPhase::idle)
+        return;
     store.startDownload();
     runPendingTasks();
     auto download = harness.service->downloadCalls.last();
-    if (phase == CrowdedPhase::failed) {
+    if (phase == RoadPhase::failed) {
         download->fail(XeloWebsiteError(XeloWebsiteError::Case::integrity));
         runPendingTasks();
         return;
     }
+    if (phase == RoadPhase::downloading || phase == RoadPhase::paused) {
+        download->progress(0.5);
+        if (phase == RoadPhase::paused)
+            store.togglePause();
+        runPendingTasks();
+        return;
+    }
     download->progress(1.0);
+    if (phase == RoadPhase::verifying)
+        return;
     download->succeed(XeloInstallerDestination::localFile(kInstaller));
     runPendingTasks();
-    if (phase == CrowdedPhase::ready)
+    if (phase == RoadPhase::ready)
         return;
     store.launchInstaller();
     runPendingTasks();
+    if (phase == RoadPhase::installing)
+        return;
     harness.service->prepareCalls.last()->succeed(XeloInstallerDestination::localFile(kInstaller));
+    runPendingTasks();
+    if (phase == RoadPhase::handedOff)
+        return;
+    auto installed = store.products();
+    for (auto& product : installed)
+        if (product.id == store.selectedProductID())
+            product.installedVersion = product.latestVersion;
+    harness.service->immediateSnapshot = fakeSnapshot(installed);
+    store.checkInstallation();
     runPendingTasks();
 }
 
@@ -150,7 +184,8 @@ QRect rectIn(const QWidget* widget, const QWidget* ancestor) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(CrowdedPhase)
+Q_DECLARE_METATYPE(RoadPhase)
+Q_DECLARE_METATYPE(XeloInstallPhase::Case)
 
 class UpdatesPageTest : public QObject {
     Q_OBJECT
@@ -404,31 +439,47 @@ void UpdatesPageTest::rightColumnKeepsItsWidthAndTheCardTakesTheRest() {
 }
 
 void UpdatesPageTest::pageFitsTheWindowWhateverTheNamesAndButtons_data() {
-    QTest::addColumn<CrowdedPhase>("phase");
+    QTest::addColumn<RoadPhase>("phase");
+    QTest::addColumn<XeloInstallPhase::Case>("reached");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("window");
     QTest::addColumn<int>("buttons");
-    const QString shortName = QStringLiteral("Q0");
-    const QString longName = QStringLiteral("Glowmere Mastering Suite Professional Studio Edition");
-    const QList<std::tuple<const char*, CrowdedPhase, int>> phases{
-        {"handed off", CrowdedPhase::handedOff, 3},
-        {"ready", CrowdedPhase::ready, 2},
-        {"failed", CrowdedPhase::failed, 2}};
-    for (const auto& [phaseName, phase, buttons] : phases) {
-        for (const auto& name : {shortName, longName}) {
+    using Case = XeloInstallPhase::Case;
+    const QList<std::tuple<const char*, RoadPhase, Case, int>> phases{
+        {"idle", RoadPhase::idle, Case::idle, 2},
+        {"downloading", RoadPhase::downloading, Case::downloading, 1},
+        {"paused", RoadPhase::paused, Case::downloading, 1},
+        {"verifying", RoadPhase::verifying, Case::verifying, 1},
+        {"ready", RoadPhase::ready, Case::ready, 2},
+        {"installing", RoadPhase::installing, Case::installing, 0},
+        {"handed off", RoadPhase::handedOff, Case::handedOff, 3},
+        {"complete", RoadPhase::complete, Case::complete, 2},
+        {"failed", RoadPhase::failed, Case::failed, 2}};
+    const QList<std::pair<const char*, QString>> names{
+        {"short", QStringLiteral("Q0")},
+        {"52 characters", QStringLiteral("Glowmere Mastering Suite Professional Studio Edition")},
+        {"120 characters",
+         QStringLiteral("Glowmere Mastering Suite Professional Studio Edition with Spectral "
+                        "Repair, Stem Separation, Loudness Metering and More 2")},
+        {"120 characters, no space",
+         QStringLiteral("GlowmereMasteringSuiteProfessionalStudioEditionWithSpectralRepair"
+                        "StemSeparationLoudnessMeteringAndMoreForEveryStudioXL20")}};
+    for (const auto& [phaseName, phase, reached, buttons] : phases) {
+        for (const auto& [nameName, name] : names) {
             for (const QSize window : {QSize(1080, 740), QSize(1440, 930)}) {
-                QTest::addRow("%s, %s, %d", phaseName, name == shortName ? "short" : "long",
-                              window.width())
-                    << phase << name << window << buttons;
+                QTest::addRow("%s, %s, %d", phaseName, nameName, window.width())
+                    << phase << reached << name << window << buttons;
             }
         }
     }
 }
 
 // The left column grew with its longest row, and the page area cut off what passed the window:
-// the installation guide and the notify switch were out of reach.
+// the installation guide and the notify switch were out of reach. Later the complete line
+// "Name · v1.1" kept a long name whole and widened the card past the window.
 void UpdatesPageTest::pageFitsTheWindowWhateverTheNamesAndButtons() {
-    QFETCH(CrowdedPhase, phase);
+    QFETCH(RoadPhase, phase);
+    QFETCH(XeloInstallPhase::Case, reached);
     QFETCH(QString, name);
     QFETCH(QSize, window);
     QFETCH(int, buttons);
@@ -445,6 +496,8 @@ void UpdatesPageTest::pageFitsTheWindowWhateverTheNamesAndButtons() {
     root.show();
     driveTo(*harness, phase);
     settleLayouts();
+    QCOMPARE(int(store.installPhase().kind()), int(reached));
+    QCOMPARE(store.isPaused(), phase == RoadPhase::paused);
 
     auto* page = qobject_cast<UpdatesPage*>(root.currentPage());
     QVERIFY(page);
@@ -481,6 +534,27 @@ void UpdatesPageTest::pageFitsTheWindowWhateverTheNamesAndButtons() {
                  qPrintable(action->title() + QStringLiteral(" covers another button")));
         taken += area;
     }
+
+    // Every line that shows the name and ends in an ellipsis tells its whole text to the pointer
+    // and to a screen reader.
+    QList<std::tuple<QWidget*, QString, bool>> lines;
+    for (auto* label : page->findChildren<ShrinkingLabel*>())
+        lines.append({label, label->text(), label->isCut()});
+    for (auto* line : page->findChildren<LiveText*>())
+        lines.append({line, line->text(), line->isCut()});
+    for (auto* button : page->findChildren<VeskButton*>())
+        lines.append({button, button->title(), button->isTitleCut()});
+    int cutLines = 0;
+    for (const auto& [line, text, cut] : lines) {
+        if (!line->isVisible() || !text.contains(name))
+            continue;
+        const auto* accessible = QAccessible::queryAccessibleInterface(line);
+        QCOMPARE(accessible->text(QAccessible::Name), text);
+        QCOMPARE(line->toolTip(), cut ? text : QString());
+        cutLines += cut ? 1 : 0;
+    }
+    if (name.size() > 100)
+        QVERIFY(cutLines > 0);
 }
 
 void UpdatesPageTest::everyControlIsNamedAndTakesTabFocus() {

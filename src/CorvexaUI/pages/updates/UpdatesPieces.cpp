@@ -1,5 +1,6 @@
 #include "pages/updates/UpdatesPieces.h"
 
+#include "design/ShrinkingLabel.h"
 #include "design/VeskGradient.h"
 #include "design/VeskShapes.h"
 #include "design/VeskSymbolView.h"
@@ -9,7 +10,6 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -40,7 +40,17 @@ void LiveText::setText(const QString& text) {
         std::max(metrics.horizontalAdvance(m_text), metrics.horizontalAdvance(text));
     m_text = text;
     setAccessibleName(text);
+    veskToolTipWhenCut(this, m_text, isCut());
     update(0, 0, int(std::ceil(covered)) + kTextBleed, height());
+}
+
+bool LiveText::isCut() const {
+    return QFontMetricsF(m_font).horizontalAdvance(m_text) > width();
+}
+
+void LiveText::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    veskToolTipWhenCut(this, m_text, isCut());
 }
 
 QSize LiveText::sizeHint() const {
@@ -187,7 +197,9 @@ SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, double size
                          QFont::Weight weight, std::optional<QColor> color, QWidget* parent)
     : QWidget(parent)
     , m_symbol(new VeskSymbolView(symbol, size, color))
-    , m_text(veskLabel(text, size, weight, color)) {
+    , m_text(new ShrinkingLabel(text, veskFont(size, weight), 1)) {
+    if (color)
+        veskForeground(m_text, *color);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(VeskButtonStyle::symbolSpacing));
@@ -201,8 +213,7 @@ QString SymbolLabel::text() const {
 }
 
 void SymbolLabel::setText(const QString& text) {
-    if (text != m_text->text())
-        m_text->setText(text);
+    m_text->setText(text);
 }
 
 NoticeBox::NoticeBox(QWidget* parent)

@@ -5,15 +5,16 @@
 #include <QWidget>
 #include <optional>
 
-class QLabel;
 class QVariantAnimation;
+class ShrinkingLabel;
 class VeskSymbolView;
 
 // Small pieces of the updates page's cards.
 
 // One line of verbatim text that changes often: a new text repaints this widget and nothing
 // else (its size never follows the text, so no layout runs). It takes the width it is given
-// and cuts the text with an ellipsis when that is too narrow.
+// and cuts the text with an ellipsis when that is too narrow; a cut line tells its whole text in
+// its tooltip.
 class LiveText : public QWidget {
     Q_OBJECT
 
@@ -22,12 +23,15 @@ public:
 
     [[nodiscard]] QString text() const { return m_text; }
     void setText(const QString& text);
+    // Whether the text is cut in the current width.
+    [[nodiscard]] bool isCut() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString m_text;
@@ -98,8 +102,8 @@ private:
     QString m_text;
 };
 
-// A symbol before a text, as the platform's label sets them: both at the text's size, in one
-// colour (none: the inherited text colour).
+// A symbol before a line of text, as the platform's label sets them: both at the text's size,
+// in one colour (none: the inherited text colour).
 class SymbolLabel : public QWidget {
     Q_OBJECT
 
@@ -112,7 +116,8 @@ public:
 
 private:
     VeskSymbolView* m_symbol;
-    QLabel* m_text;
+    // A text too long for the width ends in an ellipsis rather than widening what holds it.
+    ShrinkingLabel* m_text;
 };
 
 // "Close your DAW before continuing." in a faint gold box with a gold edge, as wide as offered.
