@@ -54,7 +54,11 @@ bool lastInputWasKeyboard() {
 } // namespace
 
 KeyboardFocusRing::KeyboardFocusRing(QWidget& owner)
-    : m_owner(owner) {
+    : KeyboardFocusRing(owner, owner) {}
+
+KeyboardFocusRing::KeyboardFocusRing(QWidget& owner, QWidget& canvas)
+    : m_owner(owner)
+    , m_canvas(canvas) {
     // Controls exist before the user touches anything, so the watch starts in time.
     auto& watcher = lastInput();
     if (!watcher && QCoreApplication::instance())
@@ -70,10 +74,10 @@ bool KeyboardFocusRing::eventFilter(QObject* watched, QEvent* event) {
         const bool pointerOrWindow =
             reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason;
         m_shows = !pointerOrWindow && lastInputWasKeyboard();
-        m_owner.update();
+        m_canvas.update();
     } else if (event->type() == QEvent::FocusOut) {
         m_shows = false;
-        m_owner.update();
+        m_canvas.update();
     }
     return false;
 }

@@ -18,11 +18,13 @@ inline constexpr double plainRadius = 4;
 // Whether a control shows its focus ring: only while focus that reached it with the user on the
 // keyboard lasts. Qt moves focus with a Tab reason also after a click, when the clicked control
 // hides, so the reason alone does not tell; the last key or pointer press does.
-// The ring follows its owner's focus events itself and repaints the owner; it is decided before
-// the owner's own focusInEvent runs.
+// The ring follows its owner's focus events itself and repaints the owner, or the widget that
+// draws the ring for it; it is decided before the owner's own focusInEvent runs.
 class KeyboardFocusRing : public QObject {
 public:
     explicit KeyboardFocusRing(QWidget& owner);
+    // For a ring that `canvas` draws around its focus proxy `owner`.
+    KeyboardFocusRing(QWidget& owner, QWidget& canvas);
 
     [[nodiscard]] bool shows() const { return m_shows; }
 
@@ -34,5 +36,6 @@ protected:
 
 private:
     QWidget& m_owner;
+    QWidget& m_canvas;
     bool m_shows = false;
 };

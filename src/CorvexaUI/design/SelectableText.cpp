@@ -10,6 +10,8 @@ SelectableText::SelectableText(const QStringList& lines, const QFont& font, doub
     : QTextEdit(parent) {
     setReadOnly(true);
     setTabChangesFocus(true);
+    // A click takes focus for copying the selection; Tab passes by, as it does any text.
+    setFocusPolicy(Qt::ClickFocus);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -64,8 +64,8 @@ void SpectrumSwitch::checkStateSet() {
     update();
 }
 
+// The name is the row's label, which SpectrumToggle gives the switch.
 void SpectrumSwitch::describe() {
-    setAccessibleName(tr("Toggle"));
     setAccessibleDescription(isChecked() ? tr("On") : tr("Off"));
 }
 
@@ -74,4 +74,5 @@ void SpectrumSwitch::paintEvent(QPaintEvent*) {
     if (!isEnabled())
         painter.setOpacity(VeskTheme::disabledOpacity);
     paintSpectrumSwitch(painter, rect(), m_progress);
+    m_focusRing.paint(painter, rect(), height() / 2.0);
 }

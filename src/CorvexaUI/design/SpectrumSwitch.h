@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/KeyboardFocusRing.h"
+
 #include <QAbstractButton>
 
 class QPainter;
@@ -11,7 +13,8 @@ void paintSpectrumSwitch(QPainter& painter, const QRectF& rect, double progress)
 
 // The on/off switch: a capsule that fills with the spectrum when on, and a white knob that
 // slides to the trailing end. A click flips it (toggled(bool)); the knob then slides in 0.16 s.
-// setChecked() from code moves it at once.
+// setChecked() from code moves it at once. Reached by the keyboard it shows the focus ring around
+// the capsule.
 class SpectrumSwitch : public QAbstractButton {
     Q_OBJECT
 
@@ -20,6 +23,7 @@ public:
 
     // 0 at the off end, 1 at the on end; between them while sliding.
     [[nodiscard]] double knobProgress() const { return m_progress; }
+    [[nodiscard]] bool showsFocusRing() const { return m_focusRing.shows(); }
 
     [[nodiscard]] QSize sizeHint() const override;
 
@@ -33,4 +37,5 @@ private:
 
     double m_progress = 0;
     QVariantAnimation* m_slide;
+    KeyboardFocusRing m_focusRing{*this};
 };

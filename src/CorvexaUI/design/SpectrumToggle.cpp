@@ -15,6 +15,15 @@ QLabel* plainLabel(const QString& text) {
     return label;
 }
 
+// What the label reads: its text, or its title's when it is a title over a description.
+QString labelText(const QWidget* label) {
+    if (const auto* text = qobject_cast<const QLabel*>(label))
+        return text->text();
+    if (const auto* title = label ? label->findChild<const QLabel*>() : nullptr)
+        return title->text();
+    return {};
+}
+
 } // namespace
 
 SpectrumToggle::SpectrumToggle(QWidget* label, bool on, QWidget* parent)
@@ -22,6 +31,8 @@ SpectrumToggle::SpectrumToggle(QWidget* label, bool on, QWidget* parent)
     , m_label(label)
     , m_switch(new SpectrumSwitch) {
     m_switch->setChecked(on);
+    // A screen reader announces the preference the switch changes, not just "on".
+    m_switch->setAccessibleName(labelText(m_label));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(SpectrumToggleStyle::spacing));

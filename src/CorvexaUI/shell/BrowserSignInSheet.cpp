@@ -88,6 +88,16 @@ void BrowserSignInSheet::place() {
     m_card->move((width() - m_card->width()) / 2, (height() - m_card->height()) / 2);
 }
 
+// The sheet is modal: with focus inside it, every key is the sheet's, so the window's own
+// shortcuts (the menu's F10, say) stay asleep behind it.
+bool BrowserSignInSheet::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void BrowserSignInSheet::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), Style::sheetScrim);
 }

@@ -20,6 +20,7 @@ public:
     [[nodiscard]] VeskButton* cancelButton() const { return m_cancel; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;

@@ -157,6 +157,8 @@ QWidget* CorvexaRootView::makeShell() {
     m_pageArea = new QScrollArea(shell);
     m_pageArea->setFrameShape(QFrame::NoFrame);
     m_pageArea->setWidgetResizable(true);
+    // The page scrolls with the wheel and follows focus inside it; the area itself is no stop.
+    m_pageArea->setFocusPolicy(Qt::NoFocus);
     m_pageArea->viewport()->setAutoFillBackground(false);
     veskHideScrollIndicators(m_pageArea);
     row->addWidget(m_pageArea, 1);

@@ -52,6 +52,16 @@ void SheetHost::place() {
     }
 }
 
+// The sheet is modal: with focus inside it, every key is the sheet's, so the window's own
+// shortcuts (the menu's F10, say) stay asleep behind it.
+bool SheetHost::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void SheetHost::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Style::sheetScrim);

@@ -6,6 +6,7 @@
 #include "design/VeskTheme.h"
 #include "design/VeskTypography.h"
 #include "design/WindowChromeStyle.h"
+#include "shell/WindowMenuButton.h"
 #include "store/CorvexaStore.h"
 
 #include <QHBoxLayout>
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QWindow>
 
 namespace Style = WindowChromeStyle;
@@ -24,6 +24,8 @@ WindowButton::WindowButton(const QColor& color, const QString& accessibleName, Q
     setAccessibleName(accessibleName);
     setToolTip(accessibleName);
     setCursor(Qt::ArrowCursor);
+    // Like the desktop's own window controls they answer the pointer only.
+    setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
 }
 
@@ -40,21 +42,6 @@ void WindowButton::paintEvent(QPaintEvent*) {
 }
 
 namespace {
-// The menu button in the bar: its title in the bar's status style, the menu below it.
-QPushButton* makeMenuButton(const QString& title, QMenu* menu, QWidget* parent) {
-    auto* button = new QPushButton(title, parent);
-    button->setFlat(true);
-    button->setMenu(menu);
-    button->setFont(veskFont(Style::menuTextSize, QFont::Medium));
-    button->setCursor(Qt::ArrowCursor);
-    auto palette = button->palette();
-    palette.setColor(QPalette::ButtonText, VeskTheme::secondary);
-    button->setPalette(palette);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; padding: 2px 6px; background: transparent; }"
-                       "QPushButton::menu-indicator { image: none; width: 0; }"));
-    return button;
-}
 QString cssColor(const QColor& color) {
     return QStringLiteral("rgba(%1, %2, %3, %4)")
         .arg(color.red())
@@ -123,7 +110,7 @@ VeskWindowBar::VeskWindowBar(CorvexaStore& store, QWidget* parent)
 
 QAbstractButton* VeskWindowBar::addMenu(const QString& title, QMenu* menu) {
     styleMenu(menu);
-    auto* button = makeMenuButton(title, menu, this);
+    auto* button = new WindowMenuButton(title, menu, this);
     m_leading->addSpacing(Style::menuButtonGap - Style::windowButtonSpacing);
     m_leading->addWidget(button);
     return button;

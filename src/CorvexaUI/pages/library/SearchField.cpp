@@ -18,7 +18,8 @@ SearchField::SearchField(CorvexaStore& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_edit(new QLineEdit(this))
-    , m_clear(new PlainButton(this)) {
+    , m_clear(new PlainButton(this))
+    , m_focusRing(*m_edit, *this) {
     setFixedHeight(int(Style::height));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -84,4 +85,5 @@ void SearchField::paintEvent(QPaintEvent*) {
     const QRectF shape = rect();
     VeskShapes::paintRoundedPanel(painter, shape, Style::cornerRadius, Style::fill,
                                   Style::borderColor, Style::borderWidth);
+    m_focusRing.paint(painter, shape, Style::cornerRadius);
 }

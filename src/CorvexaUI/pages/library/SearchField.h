@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/KeyboardFocusRing.h"
+
 #include <QWidget>
 
 class CorvexaStore;
@@ -17,6 +19,8 @@ public:
 
     [[nodiscard]] QLineEdit* edit() const { return m_edit; }
     [[nodiscard]] PlainButton* clearButton() const { return m_clear; }
+    // Whether the ring around the field shows, for the text reached by the keyboard.
+    [[nodiscard]] bool showsFocusRing() const { return m_focusRing.shows(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,4 +32,5 @@ private:
     CorvexaStore& m_store;
     QLineEdit* m_edit;
     PlainButton* m_clear;
+    KeyboardFocusRing m_focusRing;
 };

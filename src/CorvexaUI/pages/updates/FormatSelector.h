@@ -45,6 +45,7 @@ public:
     [[nodiscard]] XeloPluginFormat format() const { return m_model.format; }
     [[nodiscard]] const FormatChipModel& model() const { return m_model; }
     void apply(const FormatChipModel& model);
+    [[nodiscard]] bool showsFocusRing() const { return m_focusRing.shows(); }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
