@@ -3,6 +3,7 @@
 #include "core/TaskLauncher.h"
 #include "design/ConceptArtworkRegion.h"
 #include "design/StudioBackdrop.h"
+#include "design/TabChain.h"
 #include "design/VeskGradient.h"
 #include "design/VeskResources.h"
 #include "design/VeskScrolling.h"
@@ -273,6 +274,14 @@ void CorvexaRootView::hideEvent(QHideEvent* event) {
     if (m_startUpTask)
         m_startUpTask->cancel();
     m_startUpTask.reset();
+}
+
+bool CorvexaRootView::focusNextPrevChild(bool next) {
+    QWidget* target = TabChain::step(*this, focusWidget(), next);
+    if (!target)
+        return QWidget::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void CorvexaRootView::startUpTask() {

@@ -44,6 +44,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Tab follows the window as it shows, not the order its parts were built in.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // A page in the page area, and where it was scrolled to when another took its place.
