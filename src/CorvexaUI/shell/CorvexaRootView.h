@@ -3,6 +3,7 @@
 #include "core/Cancellation.h"
 #include "store/Models.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -48,12 +49,14 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // A page in the page area, and where it was scrolled to when another took its place.
+    // A page in the page area, and where it was scrolled to and the control that had focus
+    // when another took its place.
     struct ShownPage {
         CorvexaPage page;
         QWidget* holder;
         QWidget* view;
         int scroll;
+        QPointer<QWidget> focus;
     };
 
     [[nodiscard]] QWidget* makeShell();
