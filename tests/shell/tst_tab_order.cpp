@@ -211,6 +211,12 @@ void TabOrderTest::tabFollowsTheScreen() {
     const QList<QWidget*> cycle = tabCycle(root);
     QVERIFY2(!cycle.isEmpty(), "Tab never came round");
     QCOMPARE(QSet<QWidget*>(cycle.begin(), cycle.end()), tabStops(root));
+    // Backtab goes the same way back.
+    QCOMPARE(QApplication::focusWidget(), cycle.first());
+    for (qsizetype index = cycle.size() - 1; index >= 0; --index) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), cycle[index]);
+    }
 
     // Round from the window bar's first control: the one that follows a control elsewhere.
     const auto count = cycle.size();
