@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace {
 

@@ -29,7 +29,8 @@ void SheetHost::follow() {
         hide();
         return;
     }
-    // A sheet that replaces another (a product's release notes) goes back to the first opener.
+    // Only a sheet coming up takes note of its opener: one that replaces another (a product's
+    // release notes) goes back to the first.
     if (isHidden()) {
         QWidget* focus = window()->focusWidget();
         m_opener = focus && focus != this && !isAncestorOf(focus) ? focus : nullptr;
