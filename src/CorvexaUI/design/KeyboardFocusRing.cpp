@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -46,6 +47,11 @@ QPointer<LastInput>& lastInput() {
     return watcher;
 }
 
+bool movesFocus(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 bool lastInputWasKeyboard() {
     const auto& watcher = lastInput();
     return !watcher || watcher->wasKeyboard;
@@ -77,6 +83,12 @@ bool KeyboardFocusRing::eventFilter(QObject* watched, QEvent* event) {
         m_canvas.update();
     } else if (event->type() == QEvent::FocusOut) {
         m_shows = false;
+        m_canvas.update();
+    } else if (event->type() == QEvent::KeyPress && !m_shows && m_owner.hasFocus() &&
+               movesFocus(*static_cast<QKeyEvent*>(event))) {
+        // Where Tab has nowhere else to go (a sheet's one control) focus stays and sends no
+        // event; the keyboard still asked where it is. Focus that moves on hides the ring again.
+        m_shows = true;
         m_canvas.update();
     }
     return false;

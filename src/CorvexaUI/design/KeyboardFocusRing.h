@@ -16,10 +16,10 @@ inline constexpr double plainRadius = 4;
 } // namespace KeyboardFocusRingStyle
 
 // Whether a control shows its focus ring: only while focus that reached it with the user on the
-// keyboard lasts. Qt moves focus with a Tab reason also after a click, when the clicked control
-// hides, so the reason alone does not tell; the last key or pointer press does.
-// The ring follows its owner's focus events itself and repaints the owner, or the widget that
-// draws the ring for it; it is decided before the owner's own focusInEvent runs.
+// keyboard lasts, or since a Tab that left focus on it. Qt moves focus with a Tab reason also after
+// a click, when the clicked control hides, so the reason alone does not tell; the last key or
+// pointer press does. The ring follows its owner's focus events itself and repaints the owner, or
+// the widget that draws the ring for it; it is decided before the owner's own focusInEvent runs.
 class KeyboardFocusRing : public QObject {
 public:
     explicit KeyboardFocusRing(QWidget& owner);

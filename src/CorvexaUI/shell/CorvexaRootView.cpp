@@ -3,6 +3,7 @@
 #include "core/TaskLauncher.h"
 #include "design/ConceptArtworkRegion.h"
 #include "design/StudioBackdrop.h"
+#include "design/TabChain.h"
 #include "design/VeskGradient.h"
 #include "design/VeskResources.h"
 #include "design/VeskScrolling.h"
@@ -198,11 +199,15 @@ void CorvexaRootView::showPage() {
     auto* scroll = m_pageArea->verticalScrollBar();
     // Focus in the page that goes would move on along the window's tab chain; the page area
     // keeps it, so Tab goes on into the new page.
-    if (m_pageArea->widget() && m_pageArea->widget()->isAncestorOf(QApplication::focusWidget()))
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (m_pageArea->widget() && m_pageArea->widget()->isAncestorOf(focus))
         m_pageArea->setFocus(Qt::OtherFocusReason);
+    else
+        focus = nullptr;
     std::optional<ShownPage> previous;
     if (m_shownPage)
-        previous = ShownPage{*m_shownPage, m_pageArea->takeWidget(), m_page, scroll->value()};
+        previous =
+            ShownPage{*m_shownPage, m_pageArea->takeWidget(), m_page, scroll->value(), focus};
     ShownPage next{};
     if (m_setAside && m_setAside->page == page) {
         next = *m_setAside;
@@ -217,6 +222,9 @@ void CorvexaRootView::showPage() {
     scroll->setValue(next.scroll);
     m_page = next.view;
     m_shownPage = page;
+    // A page put back within the turn gets back the focus it had, unless focus went elsewhere.
+    if (next.focus && m_pageArea->hasFocus() && next.focus->isVisible() && next.focus->isEnabled())
+        next.focus->setFocus(Qt::OtherFocusReason);
 }
 
 CorvexaRootView::ShownPage CorvexaRootView::buildPage(CorvexaPage page) {
@@ -228,7 +236,7 @@ CorvexaRootView::ShownPage CorvexaRootView::buildPage(CorvexaPage page) {
     auto* view = makePage(m_store, page);
     column->addWidget(view);
     column->addStretch();
-    return {page, holder, view, 0};
+    return {page, holder, view, 0, nullptr};
 }
 
 void CorvexaRootView::setAside(ShownPage page) {
@@ -275,6 +283,14 @@ void CorvexaRootView::hideEvent(QHideEvent* event) {
     if (m_startUpTask)
         m_startUpTask->cancel();
     m_startUpTask.reset();
+}
+
+bool CorvexaRootView::focusNextPrevChild(bool next) {
+    QWidget* target = TabChain::step(*this, focusWidget(), next);
+    if (!target)
+        return QWidget::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void CorvexaRootView::startUpTask() {

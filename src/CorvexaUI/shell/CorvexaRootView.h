@@ -3,6 +3,7 @@
 #include "core/Cancellation.h"
 #include "store/Models.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -44,14 +45,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Tab follows the window as it shows, not the order its parts were built in.
+    bool focusNextPrevChild(bool next) override;
 
 private:
-    // A page in the page area, and where it was scrolled to when another took its place.
+    // A page in the page area, and where it was scrolled to and the control that had focus
+    // when another took its place.
     struct ShownPage {
         CorvexaPage page;
         QWidget* holder;
         QWidget* view;
         int scroll;
+        QPointer<QWidget> focus;
     };
 
     [[nodiscard]] QWidget* makeShell();

@@ -21,11 +21,19 @@ SheetHost::SheetHost(CorvexaStore& store, QWidget* parent)
 
 void SheetHost::follow() {
     const auto& wanted = m_store.sheet();
+    if (!wanted)
+        giveFocusBack();
     if (m_sheet && (!wanted || wanted->id() != m_sheet->sheet().id()))
         delete m_sheet;
     if (!wanted) {
         hide();
         return;
+    }
+    // Only a sheet coming up takes note of its opener: one that replaces another (a product's
+    // release notes) goes back to the first.
+    if (isHidden()) {
+        QWidget* focus = window()->focusWidget();
+        m_opener = focus && focus != this && !isAncestorOf(focus) ? focus : nullptr;
     }
     if (!m_sheet) {
         m_sheet = new VeskDetailSheet(m_store, *wanted, this);
@@ -40,6 +48,17 @@ void SheetHost::follow() {
     show();
     raise();
     setFocus();
+}
+
+// While the sheet still holds focus: deleted or hidden, it would pass focus on along the tab
+// chain, away from where the user was.
+void SheetHost::giveFocusBack() {
+    QWidget* focus = window()->focusWidget();
+    if (focus != this && !isAncestorOf(focus))
+        return;
+    if (m_opener && m_opener->isVisible() && m_opener->isEnabled())
+        m_opener->setFocus(Qt::OtherFocusReason);
+    m_opener = nullptr;
 }
 
 void SheetHost::place() {

@@ -8,7 +8,8 @@
 class CorvexaStore;
 
 // Presents the store's one detail sheet over the window, the window dimmed behind it.
-// Escape closes it; closing writes "no sheet" back into the store.
+// Escape closes it; closing writes "no sheet" back into the store. Closed, it gives focus back
+// to the control that had it when the sheet came up, such as the link that opened it.
 class SheetHost : public QWidget {
     Q_OBJECT
 
@@ -27,7 +28,9 @@ protected:
 
 private:
     void follow();
+    void giveFocusBack();
 
     CorvexaStore& m_store;
     QPointer<VeskDetailSheet> m_sheet;
+    QPointer<QWidget> m_opener;
 };

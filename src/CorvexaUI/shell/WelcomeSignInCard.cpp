@@ -11,6 +11,7 @@
 #include "design/VeskTypography.h"
 #include "store/CorvexaStore.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -105,11 +106,23 @@ QLayout* WelcomeSignInCard::makeLinkSection() {
     return section;
 }
 
+// While the sign-in waits its button is disabled. The card holds the focus the button had, or Qt
+// would pass it to the next control, and the browser sheet would give it back there.
 void WelcomeSignInCard::refreshConnecting() {
     const bool connecting = m_store.isConnecting();
+    if (connecting && m_signIn->hasFocus())
+        setFocus(Qt::OtherFocusReason);
     m_signIn->setEnabled(!connecting);
+    if (!connecting && hasFocus())
+        m_signIn->setFocus(Qt::OtherFocusReason);
     m_signIn->setShowsSpinner(connecting);
     m_signIn->setTitle(connecting ? tr("Connecting…") : tr("Continue in browser"));
+}
+
+void WelcomeSignInCard::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (!m_store.isConnecting())
+        m_signIn->setFocus(event->reason());
 }
 
 void WelcomeSignInCard::paintEvent(QPaintEvent*) {
