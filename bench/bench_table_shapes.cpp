@@ -47,6 +47,7 @@ QList<Shape> shapes() {
         {"the same, declaring 64 MiB", filled("<e/>", declarations, "</e>")},
         {"one element with 95,000 attributes", {attributes, {}, 0, {}, {}}},
         {"eight elements like it", {attributes.repeated(8), {}, 0, {}, {}}},
+        {"64 MiB of elements of 4 attributes", filled(element(4, "a%=\"\""))},
         {"64 MiB of elements of 64 attributes (the most allowed)", filled(element(64, "a%=\"\""))},
         {"64 MiB of elements of 64 xmlns: (the most allowed)",
          filled(element(64, "xmlns:p%=\"u\""))},
