@@ -38,11 +38,11 @@ QByteArray derOf(X509* certificate) {
     return bytes;
 }
 
-QByteArray signDigest(const QByteArray& digest, EVP_PKEY* key) {
+QByteArray signDigest(const QByteArray& digest, EVP_PKEY* key, const EVP_MD* algorithm) {
     const KeyContext context(EVP_PKEY_CTX_new(key, nullptr));
     size_t size = 0;
     if (!context || EVP_PKEY_sign_init(context.get()) != 1 ||
-        EVP_PKEY_CTX_set_signature_md(context.get(), EVP_sha1()) != 1 ||
+        EVP_PKEY_CTX_set_signature_md(context.get(), algorithm) != 1 ||
         EVP_PKEY_sign(context.get(), nullptr, &size,
                       reinterpret_cast<const unsigned char*>(digest.data()),
                       size_t(digest.size())) != 1)

@@ -24,8 +24,9 @@ using Key = std::unique_ptr<EVP_PKEY, Freeing<EVP_PKEY_free>>;
 [[nodiscard]] Key keyAt(const QString& path);
 [[nodiscard]] QByteArray derOf(X509* certificate);
 
-// A PKCS #1 signature of a SHA-1 digest.
-[[nodiscard]] QByteArray signDigest(const QByteArray& digest, EVP_PKEY* key);
+// A PKCS #1 signature of a digest made with `algorithm`.
+[[nodiscard]] QByteArray signDigest(const QByteArray& digest, EVP_PKEY* key,
+                                    const EVP_MD* algorithm = EVP_sha1());
 
 // A detached CMS signature over `content`, the signer's certificate inside.
 [[nodiscard]] QByteArray signDetached(const QByteArray& content, X509* signer, EVP_PKEY* key);

@@ -55,8 +55,28 @@ public:
 
     enum class CmsDigest { sha256, sha1, md5 };
 
+    // Text a table holds besides its own: `inToc` right after <toc>, then `repeated` `repeats`
+    // times, then `afterRepeats`; and `afterRoot` after </xar>.
+    struct TableMarkup {
+        QByteArray inToc;
+        QByteArray repeated;
+        qsizetype repeats = 0;
+        QByteArray afterRepeats;
+        QByteArray afterRoot;
+    };
+    // How the header declares the table's checksum, and the checksum style the table names.
+    struct TableChecksum {
+        quint32 code = 1;
+        QByteArray afterFields; // the header's bytes after its 28 fixed ones
+        QByteArray style = "sha1";
+    };
+
     [[nodiscard]] static QByteArray package(PackageFlaw flaw = PackageFlaw::none,
                                             SignerProfile signer = SignerProfile::codeSigning);
+    // A signed package otherwise as package() makes it.
+    [[nodiscard]] static QByteArray packageWith(const TableMarkup& markup,
+                                                const TableChecksum& checksum);
+    [[nodiscard]] static QByteArray packageWith(const TableMarkup& markup);
     // Signed by a leaf under an intermediate CA under the test CA, all three listed; a CMS
     // x-signature beside the RSA one; files nested in a directory, one with two names; zlib
     // data whose archived length is not its size; children in another order.

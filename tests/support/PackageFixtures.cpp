@@ -12,9 +12,10 @@
 namespace {
 using namespace FixtureSigning;
 using Flaw = InstallerFixtures::PackageFlaw;
+using Markup = InstallerFixtures::TableMarkup;
+using TableChecksum = InstallerFixtures::TableChecksum;
 using Hash = QCryptographicHash;
 
-constexpr qsizetype kChecksumSize = 20;
 constexpr qsizetype kOtherSignatureRoom = 8 * 1024; // reserved before signing, as real tools do
 constexpr qsizetype kLargeTableSize = 24 * 1024 * 1024;
 
@@ -33,6 +34,12 @@ struct PackedFile {
 };
 
 enum class Shape { minimal, realFormat };
+
+// What a package is made of besides its shape and flaw.
+struct Makeup {
+    Markup markup;
+    TableChecksum checksum;
+};
 
 Hash::Algorithm algorithmNamed(const QByteArray& style) {
     return style == "sha256" ? Hash::Sha256 : style == "sha512" ? Hash::Sha512 : Hash::Sha1;
@@ -164,16 +171,19 @@ QByteArray inflationBomb() {
 }
 
 struct Layout {
+    qsizetype checksumSize = 0;
     qsizetype signatureSize = 0;
     qsizetype otherSignatureSize = 0;
     QList<quint64> dataOffsets;
 };
 
-Layout layoutOf(Shape shape, const QList<PackedFile>& files, const Signer& signer) {
-    Layout layout{EVP_PKEY_get_size(signer.key.get()),
+Layout layoutOf(Shape shape, const QList<PackedFile>& files, const Signer& signer,
+                const TableChecksum& checksum) {
+    Layout layout{Hash::hashLength(algorithmNamed(checksum.style)),
+                  EVP_PKEY_get_size(signer.key.get()),
                   shape == Shape::realFormat ? kOtherSignatureRoom : 0,
                   {}};
-    auto offset = quint64(kChecksumSize + layout.signatureSize + layout.otherSignatureSize);
+    auto offset = quint64(layout.checksumSize + layout.signatureSize + layout.otherSignatureSize);
     for (const auto& file : files) {
         layout.dataOffsets.append(offset);
         offset += quint64(file.archived.size());
@@ -189,53 +199,64 @@ QByteArray signatureElements(Shape shape, const Layout& layout, const Signer& si
                                     : flaw == Flaw::forgedCertificate
                                         ? "<X509Certificate>NOT-A-CERTIFICATE</X509Certificate>"
                                         : certificateElements(signer.chain, lineLength);
-    const auto offset = flaw == Flaw::signatureOutsideHeap ? 4096 : kChecksumSize;
+    const auto offset = flaw == Flaw::signatureOutsideHeap ? 4096 : layout.checksumSize;
     auto elements = "<signature style=\"RSA\"><offset>" + number(quint64(offset)) +
                     "</offset><size>" + number(quint64(layout.signatureSize)) + "</size>" +
                     keyInfo(certificates) + "</signature>";
     if (shape == Shape::realFormat)
         elements += "\n<x-signature style=\"CMS\"><offset>" +
-                    number(quint64(kChecksumSize + layout.signatureSize)) + "</offset><size>" +
-                    number(quint64(layout.otherSignatureSize)) + "</size>" + keyInfo(certificates) +
-                    "</x-signature>\n";
+                    number(quint64(layout.checksumSize + layout.signatureSize)) +
+                    "</offset><size>" + number(quint64(layout.otherSignatureSize)) + "</size>" +
+                    keyInfo(certificates) + "</x-signature>\n";
     return elements;
 }
 
 TableText tableOfContents(Shape shape, const QList<PackedFile>& files, const Layout& layout,
-                          const Signer& signer, Flaw flaw) {
+                          const Signer& signer, Flaw flaw, const Makeup& makeup) {
     QList<QByteArray> data;
     for (qsizetype index = 0; index < files.size(); ++index) {
         const bool isPayload = index == files.size() - 1;
         data.append(dataElement(files[index], layout.dataOffsets[index],
                                 isPayload ? flaw : Flaw::none, shape));
     }
+    const auto style = makeup.checksum.style;
+    const auto size = number(quint64(layout.checksumSize));
     const QByteArray checksum = shape == Shape::realFormat
-                                    ? "<checksum style=\"sha1\">\n<size>20</size>\n"
-                                      "<offset>0</offset>\n</checksum>\n"
-                                    : "<checksum style=\"sha1\"><offset>0</offset><size>20</size>"
-                                      "</checksum>";
-    QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xar>\n<toc>\n"
-                      "<creation-time>2026-01-01T00:00:00</creation-time>\n";
-    head += checksum + signatureElements(shape, layout, signer, flaw) + fileElements(shape, data);
-    return withPadding(head, "</toc>\n</xar>\n", flaw);
+                                    ? "<checksum style=\"" + style + "\">\n<size>" + size +
+                                          "</size>\n<offset>0</offset>\n</checksum>\n"
+                                    : "<checksum style=\"" + style + "\"><offset>0</offset><size>" +
+                                          size + "</size></checksum>";
+    const QByteArray start = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xar>\n<toc>";
+    const auto records = "<creation-time>2026-01-01T00:00:00</creation-time>\n" + checksum +
+                         signatureElements(shape, layout, signer, flaw) + fileElements(shape, data);
+    const QByteArray end = "</toc>\n</xar>\n";
+    const auto& markup = makeup.markup;
+    if (!markup.inToc.isEmpty() || markup.repeats > 0 || !markup.afterRoot.isEmpty())
+        return {start + markup.inToc, markup.repeated, markup.repeats,
+                markup.afterRepeats + records + end + markup.afterRoot};
+    return withPadding(start + "\n" + records, end, flaw);
 }
 
-QByteArray header(quint64 compressedSize, quint64 declaredSize, Flaw flaw) {
+QByteArray header(quint64 compressedSize, quint64 declaredSize, Flaw flaw,
+                  const TableChecksum& checksum) {
     QByteArray bytes(flaw == Flaw::wrongMagic ? "xaR!" : "xar!");
-    append<quint16>(bytes, 28);
+    append<quint16>(bytes, quint16(28 + checksum.afterFields.size()));
     append<quint16>(bytes, flaw == Flaw::unknownVersion ? 257 : 1);
     append<quint64>(bytes, compressedSize);
     append<quint64>(bytes, declaredSize);
-    append<quint32>(bytes, 1); // SHA-1 checksum of the compressed table
-    return bytes;
+    append<quint32>(bytes, checksum.code); // of the compressed table
+    return bytes + checksum.afterFields;
 }
 
-QByteArray tableSignature(const QByteArray& checksum, const Signer& signer, Flaw flaw) {
+QByteArray tableSignature(const QByteArray& checksum, const QByteArray& style, const Signer& signer,
+                          Flaw flaw) {
     if (flaw == Flaw::forgedCertificate || flaw == Flaw::zeroSignature)
         return QByteArray(EVP_PKEY_get_size(signer.key.get()), '\0');
+    const auto* algorithm = EVP_get_digestbyname(style.constData());
     if (flaw == Flaw::signatureOfAnotherTable)
-        return signDigest(Hash::hash("another table", Hash::Sha1), signer.key.get());
-    return signDigest(checksum, signer.key.get());
+        return signDigest(Hash::hash("another table", algorithmNamed(style)), signer.key.get(),
+                          algorithm);
+    return signDigest(checksum, signer.key.get(), algorithm);
 }
 
 // Changes the package after signing: its payload is the last thing in the heap.
@@ -252,10 +273,11 @@ void spoil(QByteArray& bytes, qsizetype payloadSize, Flaw flaw) {
         bytes.truncate(40);
 }
 
-QByteArray buildPackage(Shape shape, const Signer& signer, Flaw flaw) {
+QByteArray buildPackage(Shape shape, const Signer& signer, Flaw flaw, const Makeup& makeup = {}) {
     const auto files = filesOf(shape);
-    const auto layout = layoutOf(shape, files, signer);
-    auto [compressed, declared] = compress(tableOfContents(shape, files, layout, signer, flaw));
+    const auto layout = layoutOf(shape, files, signer, makeup.checksum);
+    auto [compressed, declared] =
+        compress(tableOfContents(shape, files, layout, signer, flaw, makeup));
     if (flaw == Flaw::corruptTable)
         compressed[compressed.size() / 2] = char(compressed[compressed.size() / 2] ^ 0x5a);
     if (flaw == Flaw::tableShorterThanDeclared)
@@ -266,9 +288,10 @@ QByteArray buildPackage(Shape shape, const Signer& signer, Flaw flaw) {
         compressed = inflationBomb();
         declared = 1024 * 1024;
     }
-    auto bytes = header(quint64(compressed.size()), declared, flaw) + compressed;
-    auto checksum = Hash::hash(compressed, Hash::Sha1);
-    const auto signature = tableSignature(checksum, signer, flaw);
+    auto bytes = header(quint64(compressed.size()), declared, flaw, makeup.checksum) + compressed;
+    const auto& style = makeup.checksum.style;
+    auto checksum = Hash::hash(compressed, algorithmNamed(style));
+    const auto signature = tableSignature(checksum, style, signer, flaw);
     auto otherSignature = layout.otherSignatureSize > 0
                               ? signDetached(checksum, signer.certificate.get(), signer.key.get())
                               : QByteArray();
@@ -299,6 +322,17 @@ QByteArray InstallerFixtures::package(PackageFlaw flaw, SignerProfile profile) {
             ? InstallerSigningCertificates::shared().expiredSignerCertificatePath
             : identity.certificatePath;
     return buildPackage(Shape::minimal, signerFor(identity, certificate, {}), flaw);
+}
+
+QByteArray InstallerFixtures::packageWith(const TableMarkup& markup,
+                                          const TableChecksum& checksum) {
+    const auto identity = InstallerSigningCertificates::signer(SignerProfile::codeSigning);
+    return buildPackage(Shape::minimal, signerFor(identity, identity.certificatePath, {}),
+                        Flaw::none, {markup, checksum});
+}
+
+QByteArray InstallerFixtures::packageWith(const TableMarkup& markup) {
+    return packageWith(markup, TableChecksum{});
 }
 
 QByteArray InstallerFixtures::realFormatPackage(PackageFlaw flaw) {

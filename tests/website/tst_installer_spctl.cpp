@@ -5,10 +5,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <sys/resource.h>
 
 using PackageFlaw = InstallerFixtures::PackageFlaw;
 using ImageFlaw = InstallerFixtures::ImageFlaw;
+using TableMarkup = InstallerFixtures::TableMarkup;
+using TableChecksum = InstallerFixtures::TableChecksum;
 
 // The stand-in assessment tool accepts only installers signed by a signer that chains to its
 // trust anchors, and fails closed.
@@ -31,9 +34,17 @@ private Q_SLOTS:
     void tableInflationStaysWithinTheDeclaredSize();
     void largeTableStaysWithinAMemoryBound_data();
     void largeTableStaysWithinAMemoryBound();
+    void tableReaderRefusesCostlyMarkup_data();
+    void tableReaderRefusesCostlyMarkup();
+    void tableIsReadToItsEnd_data();
+    void tableIsReadToItsEnd();
+    void headerNamesOnlyTheTableChecksum_data();
+    void headerNamesOnlyTheTableChecksum();
+    void toolRejectsOnceItsProcessorTimeIsUsedUp();
 
 private:
-    int assess(const QByteArray& content, const QStringList& arguments, const QString& anchors);
+    int assess(const QByteArray& content, const QStringList& arguments, const QString& anchors,
+               rlim_t processorSeconds = RLIM_INFINITY);
 
     QTemporaryDir m_folder;
 };
@@ -63,7 +74,7 @@ QString anchorsPath(Anchors anchors) {
 } // namespace
 
 int InstallerSpctlTest::assess(const QByteArray& content, const QStringList& arguments,
-                               const QString& anchors) {
+                               const QString& anchors, rlim_t processorSeconds) {
     const auto path = m_folder.filePath(QStringLiteral("installer"));
     QFile::remove(path);
     if (content != "<missing>") {
@@ -78,6 +89,15 @@ int InstallerSpctlTest::assess(const QByteArray& content, const QStringList& arg
         environment.insert(QStringLiteral("CORVEXA_INSTALLER_ANCHORS"), anchors);
     QProcess tool;
     tool.setProcessEnvironment(environment);
+    if (processorSeconds != RLIM_INFINITY)
+        tool.setChildProcessModifier([processorSeconds] {
+            rlimit processor{};
+            getrlimit(RLIMIT_CPU, &processor);
+            processor.rlim_cur = std::min(processor.rlim_max, processorSeconds);
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CPU, &processor);
+            setrlimit(RLIMIT_CORE, &noCore);
+        });
     tool.start(QStringLiteral(CORVEXA_SPCTL_PATH), arguments + QStringList{path});
     if (!tool.waitForFinished(30'000) || tool.exitStatus() != QProcess::NormalExit ||
         !tool.readAllStandardOutput().isEmpty())
@@ -356,6 +376,132 @@ void InstallerSpctlTest::largeTableStaysWithinAMemoryBound() {
     rusage usage{};
     QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
     QVERIFY2(usage.ru_maxrss < 64 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
+}
+
+namespace {
+QByteArray element(int attributes, const QByteArray& attribute) {
+    QByteArray text("<e");
+    for (int index = 0; index < attributes; ++index)
+        text += ' ' + QByteArray(attribute).replace("%", QByteArray::number(index));
+    return text + "/>";
+}
+
+QByteArray comment(qsizetype length) {
+    return "<!--" + QByteArray(length - 7, 'c') + "-->";
+}
+} // namespace
+
+// One element with 95,000 attributes, or 50,000 namespace declarations in scope of 200,000
+// elements, cost the reader minutes: the time grew with their square.
+void InstallerSpctlTest::tableReaderRefusesCostlyMarkup_data() {
+    QTest::addColumn<TableMarkup>("markup");
+    QTest::addColumn<int>("exitCode");
+    const QByteArray attribute("a%=\"\"");
+    const QByteArray declaration("xmlns:p%=\"urn:%\"");
+    const auto row = [](const char* name, const QByteArray& inToc) -> QTestData& {
+        return QTest::newRow(name) << TableMarkup{inToc, {}, 0, {}, {}};
+    };
+    row("64 attributes", element(64, attribute)) << 0;
+    row("65 attributes", element(65, attribute)) << 3;
+    row("eight elements of 65 attributes", element(65, attribute).repeated(8)) << 3;
+    row("64 namespace declarations", element(64, declaration)) << 0;
+    QTest::newRow("65 namespace declarations over 200 empty elements")
+        << TableMarkup{element(65, declaration).chopped(2) + ">", "<e/>", 200, "</e>", {}} << 3;
+    // Only the tags the reader resolves count.
+    row("65 attributes in a comment", "<!--" + element(65, attribute) + "-->") << 0;
+    row("65 attributes in CDATA", "<![CDATA[" + element(65, attribute) + "]]>") << 0;
+    row("an attribute value holding 100 '='", "<e a=\"" + QByteArray(100, '=') + "\"/>") << 0;
+    row("a prefix nothing declares", "<p:e q:a=\"\"/>") << 0;
+}
+
+void InstallerSpctlTest::tableReaderRefusesCostlyMarkup() {
+    QFETCH(TableMarkup, markup);
+    QFETCH(int, exitCode);
+    QCOMPARE(assess(InstallerFixtures::packageWith(markup), kInstall,
+                    anchorsPath(Anchors::testAuthority)),
+             exitCode);
+}
+
+// An unfinished comment or tag after </xar> passed as a premature end, and tokens up to 64 KiB
+// over the longest passed when they ended in the piece that crossed it.
+void InstallerSpctlTest::tableIsReadToItsEnd_data() {
+    QTest::addColumn<TableMarkup>("markup");
+    QTest::addColumn<int>("exitCode");
+    constexpr qsizetype kLongest = 1024 * 1024;
+    const auto inToc = [](const char* name, const QByteArray& text) -> QTestData& {
+        return QTest::newRow(name) << TableMarkup{text, {}, 0, {}, {}};
+    };
+    inToc("a comment of 1 MiB", comment(kLongest)) << 0;
+    inToc("a comment of 1 MiB and a byte", comment(kLongest + 1)) << 3;
+    inToc("a text run of 1 MiB", QByteArray(kLongest, ' ')) << 0;
+    inToc("a text run of 1 MiB and a byte", QByteArray(kLongest + 1, ' ')) << 3;
+    const auto tag = [](qsizetype length) {
+        return "<e a=\"" + QByteArray(length - 9, 'v') + "\"/>";
+    };
+    inToc("a tag of 1 MiB", tag(kLongest)) << 0;
+    inToc("a tag of 1 MiB and a byte", tag(kLongest + 1)) << 3;
+    const auto afterRoot = [](const char* name, const QByteArray& text) -> QTestData& {
+        return QTest::newRow(name) << TableMarkup{{}, {}, 0, {}, text};
+    };
+    afterRoot("after the root, a comment", "<!-- done -->\n") << 0;
+    afterRoot("after the root, an unfinished comment", "<!-- unfinished") << 3;
+    afterRoot("after the root, an unfinished tag", "<unfinished") << 3;
+    afterRoot("after the root, an unfinished instruction", "<?unfinished") << 3;
+    afterRoot("after the root, text", "text") << 3;
+    afterRoot("after the root, a character cut short", "\xc3") << 3;
+}
+
+void InstallerSpctlTest::tableIsReadToItsEnd() {
+    QFETCH(TableMarkup, markup);
+    QFETCH(int, exitCode);
+    QCOMPARE(assess(InstallerFixtures::packageWith(markup), kInstall,
+                    anchorsPath(Anchors::testAuthority)),
+             exitCode);
+}
+
+// Up to 64 KB of unsigned bytes fitted between the header's fixed fields and its size, and the
+// name code 3 gives was never read.
+void InstallerSpctlTest::headerNamesOnlyTheTableChecksum_data() {
+    QTest::addColumn<TableChecksum>("checksum");
+    QTest::addColumn<int>("exitCode");
+    const auto named = [](const char* name, qsizetype padded) {
+        return QByteArray(name).leftJustified(padded, '\0');
+    };
+    const auto row = [](const char* name, quint32 code, const QByteArray& after,
+                        const char* style) -> QTestData& {
+        return QTest::newRow(name) << TableChecksum{code, after, style};
+    };
+    row("SHA-1, fixed fields only", 1, {}, "sha1") << 0;
+    row("SHA-1, four NULs after", 1, QByteArray(4, '\0'), "sha1") << 3;
+    row("SHA-1, named after", 1, named("sha1", 8), "sha1") << 3;
+    row("code 3, sha256 in a 36-byte field", 3, named("sha256", 36), "sha256") << 0;
+    row("code 3, sha256 padded to 4", 3, named("sha256", 8), "sha256") << 0;
+    row("code 3, sha512 in a 36-byte field", 3, named("sha512", 36), "sha512") << 0;
+    row("code 3, unnamed, SHA-256 table", 3, {}, "sha256") << 0;
+    row("code 3, unnamed, SHA-512 table", 3, {}, "sha512") << 3;
+    row("code 3, named sha512, SHA-256 table", 3, named("sha512", 36), "sha256") << 3;
+    row("code 3, bytes after the name", 3, named("sha256", 8) + named("unsigned", 28), "sha256")
+        << 3;
+    row("code 3, name without its NUL", 3, "sha256ab", "sha256") << 3;
+    row("code 3, padded past 64 bytes", 3, named("sha256", 40), "sha256") << 3;
+    row("code 3, padded to no multiple of 4", 3, named("sha256", 7), "sha256") << 3;
+}
+
+void InstallerSpctlTest::headerNamesOnlyTheTableChecksum() {
+    QFETCH(TableChecksum, checksum);
+    QFETCH(int, exitCode);
+    QCOMPARE(assess(InstallerFixtures::packageWith({}, checksum), kInstall,
+                    anchorsPath(Anchors::testAuthority)),
+             exitCode);
+}
+
+// A run killed by its processor time limit must reject the file as any failed check does.
+void InstallerSpctlTest::toolRejectsOnceItsProcessorTimeIsUsedUp() {
+    // A valid signed table of 64 MiB costs seconds of processor time.
+    const QByteArray entry("<file id=\"9\"><name>padding</name><type>file</type></file>");
+    const auto package =
+        InstallerFixtures::packageWith({{}, entry, 63 * 1024 * 1024 / entry.size(), {}, {}});
+    QCOMPARE(assess(package, kInstall, anchorsPath(Anchors::testAuthority), 1), 3);
 }
 
 QTEST_GUILESS_MAIN(InstallerSpctlTest)

@@ -36,7 +36,9 @@ bool isTrustedPackage(const QString& path, const TrustAnchors& anchors) {
         return false;
     const auto header = XarHeader::read(file);
     const auto table = header ? tableOf(file, *header) : std::nullopt;
-    // The signature first: hashing the payload reads the whole file.
-    return table && tableIsSigned(file, *header, *table, anchors) &&
+    // The signature first: hashing the payload reads the whole file. The header and the table
+    // must name the same checksum.
+    return table && table->checksumStyle == header->checksumName &&
+           tableIsSigned(file, *header, *table, anchors) &&
            heapIsCovered(file, header->heapStart(), *table);
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 namespace {
-constexpr qsizetype kLongestToken = 1024 * 1024;
 constexpr qsizetype kDeepestNesting = 64;
 
 std::optional<std::uint64_t> numberFrom(const QString& text) {
@@ -45,29 +44,47 @@ bool setOnce(std::optional<std::uint64_t>& field, const QString& text) {
 }
 } // namespace
 
+TableOfContentsReader::TableOfContentsReader() {
+    m_xml.setNamespaceProcessing(false);
+}
+
 bool TableOfContentsReader::add(QByteArrayView text) {
     if (m_failed)
         return false;
-    m_xml.addData(text.toByteArray());
-    const bool progressed = readAvailable();
-    // A token that finished in this piece leaves at most this piece unread in the reader.
-    m_unfinishedBytes = progressed ? text.size() : m_unfinishedBytes + text.size();
-    m_failed = m_failed || m_unfinishedBytes > kLongestToken;
+    // Decoded here, the text is UTF-8 whatever it declares, and the reader's offsets count
+    // exactly what it was handed.
+    const QString decoded = m_decoder.decode(text);
+    m_failed = !m_markup.add(text) || m_decoder.hasError();
+    if (!m_failed) {
+        m_handed += decoded.size();
+        m_xml.addData(decoded);
+        readAvailable();
+    }
+    // The reader holds the unfinished token: everything since the last one ended.
+    m_failed = m_failed || m_handed - m_tokenEnd > kLongestToken;
     return !m_failed;
 }
 
-bool TableOfContentsReader::readAvailable() {
-    bool progressed = false;
+void TableOfContentsReader::readAvailable() {
     while (!m_failed) {
         const auto token = m_xml.readNext();
         if (token == QXmlStreamReader::Invalid)
             break;
-        progressed = true;
-        m_failed = !handle(token);
+        const auto end = tokenEnd(token);
+        m_failed = end - m_tokenEnd > kLongestToken || !handle(token);
+        m_tokenEnd = end;
     }
     if (m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
         m_failed = true;
-    return progressed;
+}
+
+// The reader's offset after a token, less what it looked ahead at: the '<' that ends a run of
+// text, and the first characters of a document that has no XML declaration.
+qint64 TableOfContentsReader::tokenEnd(QXmlStreamReader::TokenType token) const {
+    if (token == QXmlStreamReader::StartDocument && m_xml.documentVersion().isEmpty())
+        return 0;
+    const bool tookTheNext = token == QXmlStreamReader::Characters && !m_xml.isCDATA();
+    return m_xml.characterOffset() - (tookTheNext ? 1 : 0);
 }
 
 bool TableOfContentsReader::handle(QXmlStreamReader::TokenType token) {
@@ -213,7 +230,15 @@ bool TableOfContentsReader::endRecord() {
 std::optional<TableOfContents> TableOfContentsReader::finish() {
     if (!m_failed)
         readAvailable();
-    if (m_failed || !m_rootClosed || !m_checksumSeen)
+    // After the root, as inside it, an unfinished token is an error.
+    if (m_failed || !m_rootClosed || m_tokenEnd != m_handed || !endsBetweenCharacters() ||
+        !m_checksumSeen)
         return std::nullopt;
     return std::move(m_table);
+}
+
+// Whether the text ended between characters: a newline cannot continue one cut short.
+bool TableOfContentsReader::endsBetweenCharacters() {
+    const QString decoded = m_decoder.decode(QByteArrayView("\n")); // decodes only when kept
+    return !m_decoder.hasError() && decoded == u"\n";
 }

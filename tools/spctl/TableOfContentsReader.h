@@ -1,25 +1,33 @@
 #pragma once
 
+#include "MarkupScanner.h"
 #include "TableOfContents.h"
 
 #include <QByteArrayView>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QXmlStreamReader>
 
 // Reads a table of contents piece by piece as it is inflated, keeping what TableOfContents
-// holds and nothing more: the XML reader is never left holding an unfinished token of over
-// 1 MiB, and at most 64 elements are open, so the text costs memory only through what it
-// declares.
+// holds and nothing more: no token of the text, finished or not, may pass kLongestToken
+// characters, at most 64 elements are open, and no element has more than
+// MarkupScanner::kMostAttributes attributes, so the text costs memory only through what it
+// declares, and time only with its length. Namespaces are not processed: no prefix is judged.
 class TableOfContentsReader {
 public:
+    static constexpr qint64 kLongestToken = 1024 * 1024; // in UTF-16 code units
+
+    TableOfContentsReader();
+
     // False once the text so far cannot begin a table the tool accepts.
     [[nodiscard]] bool add(QByteArrayView text);
 
-    // The table, once all its text is added. None unless it is one well-formed <xar> document
-    // without a DTD whose <toc> has one <checksum>, at most one <signature> and one
-    // <x-signature>, each with one numeric <offset> and <size>, and whose files' <data> and
-    // <ea> elements each have one numeric <offset> and <length> and one hexadecimal
-    // <archived-checksum>. Certificates are base64 in the <signature>'s <X509Certificate>s.
+    // The table, once all its text is added. None unless it is one well-formed UTF-8 <xar>
+    // document without a DTD, read to its very end, whose <toc> has one <checksum>, at most one
+    // <signature> and one <x-signature>, each with one numeric <offset> and <size>, and whose
+    // files' <data> and <ea> elements each have one numeric <offset> and <length> and one
+    // hexadecimal <archived-checksum>. Certificates are base64 in the <signature>'s
+    // <X509Certificate>s.
     [[nodiscard]] std::optional<TableOfContents> finish();
 
 private:
@@ -33,7 +41,9 @@ private:
         QString archivedStyle;
     };
 
-    bool readAvailable();
+    void readAvailable();
+    bool endsBetweenCharacters();
+    [[nodiscard]] qint64 tokenEnd(QXmlStreamReader::TokenType token) const;
     bool handle(QXmlStreamReader::TokenType token);
     bool startElement();
     bool beginRecord(const QString& name);
@@ -42,8 +52,12 @@ private:
     bool keepField(const QString& name);
     bool endRecord();
 
+    MarkupScanner m_markup;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
     QXmlStreamReader m_xml;
-    QStringList m_open; // the names of the open elements, outermost first
+    qint64 m_handed = 0;   // characters handed to m_xml
+    qint64 m_tokenEnd = 0; // where the last token m_xml read ends
+    QStringList m_open;    // the names of the open elements, outermost first
     TableOfContents m_table;
     Record m_record = Record::none;
     qsizetype m_recordDepth = 0;
@@ -56,5 +70,4 @@ private:
     bool m_otherSignatureSeen = false;
     bool m_rootClosed = false;
     bool m_failed = false;
-    qsizetype m_unfinishedBytes = 0;
 };
