@@ -412,8 +412,8 @@ void WebsiteAccountTest::refreshOvertakenBySignOutStoresNothing() {
     }
     rig.website.release(kToken);
     AWAIT_PROBE(fetching);
-    QVERIFY(fetching.cancelled());
     QCOMPARE(rig.storedSession(), newer);
+    QVERIFY(fetching.cancelled());
     // The website ends the session the refresh made.
     const auto logout = rig.website.requests("POST", kLogout);
     QCOMPARE(logout.size(), 2);
