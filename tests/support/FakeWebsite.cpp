@@ -118,13 +118,25 @@ void FakeWebsite::dispatch(const httplib::Request& request, httplib::Response& r
     const auto logged = this->logged(request);
     std::chrono::milliseconds delay{0};
     std::optional<Canned> canned;
+    bool held = false;
     {
         const std::lock_guard lock(m_mutex);
         m_log.append(logged);
+        if (m_holdNext.erase(logged.path) > 0) {
+            m_holding.insert(logged.path);
+            held = true;
+        }
         if (const auto found = m_delays.find(logged.path); found != m_delays.end())
             delay = found->second;
         if (const auto found = m_canned.find({logged.method, logged.path}); found != m_canned.end())
             canned = found->second;
+    }
+    while (held && !m_stopping) {
+        {
+            const std::lock_guard lock(m_mutex);
+            held = m_holding.contains(logged.path);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     waitFor(delay);
     if (canned) {
@@ -398,6 +410,17 @@ void FakeWebsite::clearFaults() {
     m_rejectNext = 0;
     m_rejectAll = false;
     m_signInRefused = false;
+}
+
+void FakeWebsite::holdNext(const QString& path) {
+    const std::lock_guard lock(m_mutex);
+    m_holdNext.insert(path);
+}
+
+void FakeWebsite::release(const QString& path) {
+    const std::lock_guard lock(m_mutex);
+    m_holdNext.erase(path);
+    m_holding.erase(path);
 }
 
 QList<FakeWebsite::Request> FakeWebsite::requests() const {

@@ -112,6 +112,10 @@ public:
     void setRedirect(const QString& method, const QString& path, int status,
                      const QString& location);
     void clearFaults();
+    // The next request to `path` is logged, then waits until release(path) or the website
+    // stops; later ones pass.
+    void holdNext(const QString& path);
+    void release(const QString& path);
 
     // --- request log ---
     [[nodiscard]] QList<Request> requests() const;
@@ -171,4 +175,6 @@ private:
     int m_issued = 0;
     std::map<QString, std::chrono::milliseconds> m_delays;
     std::map<std::pair<QString, QString>, Canned> m_canned;
+    std::set<QString> m_holdNext;
+    std::set<QString> m_holding;
 };

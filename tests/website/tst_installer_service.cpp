@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace std::chrono_literals;
@@ -69,6 +70,9 @@ private Q_SLOTS:
     void signOutEndsTheRunningDownload_data();
     void signOutEndsTheRunningDownload();
     void olderDownloadEndingLateLeavesTheNewerPausable();
+    void lateSignOutLeavesTheNewerAccountsDownload();
+    void lateSignOutTakesOnlyTheDepartingAccountsFiles_data();
+    void lateSignOutTakesOnlyTheDepartingAccountsFiles();
 
 private:
     // Serves `content` as `name` and publishes a manifest for it.
@@ -79,6 +83,8 @@ private:
     FakeInstallerFiles& publishLargeThrottled(qint64 size);
     Download download(CancelToken token = {}, XeloPluginFormats formats = kFormats);
     Download prepare();
+    // Signs in through the browser; the website no longer takes the saved sign-in.
+    void signInAnotherAccount();
     [[nodiscard]] QStringList folderEntries() const;
     // Waits until the server has sent nothing more for a while, and says how much it sent.
     qint64 settledBytesSent();
@@ -142,6 +148,15 @@ Download InstallerServiceTest::download(CancelToken token, XeloPluginFormats for
 Download InstallerServiceTest::prepare() {
     auto& service = m_rig->service;
     return Download([&service] { return service.prepareInstaller(magnatrel(), kFormats, {}); });
+}
+
+void InstallerServiceTest::signInAnotherAccount() {
+    m_rig->website.expireAccessTokens();
+    m_rig->website.expireRefreshTokens();
+    TaskProbe<CorvexaAccount> signingIn([this] { return m_rig->service.signIn({}); });
+    AWAIT_PROBE(signingIn);
+    QVERIFY2(!signingIn.failed(), qPrintable(signingIn.errorText()));
+    QCOMPARE(m_rig->browser->pages.size(), 1);
 }
 
 QStringList InstallerServiceTest::folderEntries() const {
@@ -479,6 +494,88 @@ void InstallerServiceTest::olderDownloadEndingLateLeavesTheNewerPausable() {
     TaskProbe<void> resume([this] { return m_rig->service.pauseDownload(false); });
     QTRY_VERIFY_WITH_TIMEOUT(newer.finished(), kWait);
     QVERIFY2(!newer.failed(), qPrintable(newer.errorText()));
+}
+
+// A sign-out that waited for a refresh cancelled the download that the account signed in
+// meanwhile had begun.
+void InstallerServiceTest::lateSignOutLeavesTheNewerAccountsDownload() {
+    const auto kLogout = FakeWebsite::kRest + QStringLiteral("logout");
+    auto releaseLogout = qScopeGuard([this, kLogout] { m_rig->website.release(kLogout); });
+    m_rig->saveExpiredAccess();
+    // The refresh holds the sign-out: its session is written slowly, then ended on the website.
+    m_rig->store->holdWrites();
+    TaskProbe<CorvexaSnapshot> fetching([this] { return m_rig->service.fetchSnapshot({}); });
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->store->writes, 1, kWait);
+    TaskProbe<void> signingOut([this] { return m_rig->service.signOut(); });
+    m_rig->website.holdNext(kLogout);
+    m_rig->store->releaseWrites();
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->website.count(QStringLiteral("POST"), kLogout), 1, kWait);
+    QVERIFY(!signingOut.finished());
+
+    // The saved sign-in has run out, so the next one goes through the browser.
+    m_rig->now += 40 * 24 * 3600;
+    signInAnotherAccount();
+    publishLargeThrottled(4 * 1024 * 1024);
+    auto newer = download();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_progress->isEmpty(), kWait);
+    TaskProbe<void> pause([this] { return m_rig->service.pauseDownload(true); });
+
+    releaseLogout.dismiss();
+    m_rig->website.release(kLogout);
+    AWAIT_PROBE(signingOut);
+    QVERIFY2(!signingOut.failed(), qPrintable(signingOut.errorText()));
+    AWAIT_PROBE(fetching);
+    QVERIFY(!newer.finished());
+    TaskProbe<void> resume([this] { return m_rig->service.pauseDownload(false); });
+    QTRY_VERIFY_WITH_TIMEOUT(newer.finished(), kWait);
+    QVERIFY2(!newer.failed(), qPrintable(newer.errorText()));
+    auto prepared = prepare();
+    QTRY_VERIFY_WITH_TIMEOUT(prepared.finished(), kWait);
+    QVERIFY2(!prepared.failed(), qPrintable(prepared.errorText()));
+    QCOMPARE(prepared.value(), newer.value());
+}
+
+void InstallerServiceTest::lateSignOutTakesOnlyTheDepartingAccountsFiles_data() {
+    QTest::addColumn<bool>("newerDownloads");
+    // Regression: the departing account's file stayed ready for the account signed in.
+    QTest::newRow("the departing account's file") << false;
+    QTest::newRow("the newer account's file") << true;
+}
+
+void InstallerServiceTest::lateSignOutTakesOnlyTheDepartingAccountsFiles() {
+    QFETCH(bool, newerDownloads);
+    const auto kLogout = FakeWebsite::kRest + QStringLiteral("logout");
+    auto releaseLogout = qScopeGuard([this, kLogout] { m_rig->website.release(kLogout); });
+    publish(QStringLiteral("a.pkg"), installerBytes());
+    auto departing = download();
+    QTRY_VERIFY_WITH_TIMEOUT(departing.finished(), kWait);
+    QVERIFY2(!departing.failed(), qPrintable(departing.errorText()));
+
+    m_rig->website.holdNext(kLogout);
+    TaskProbe<void> signingOut([this] { return m_rig->service.signOut(); });
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->website.count(QStringLiteral("POST"), kLogout), 1, kWait);
+    signInAnotherAccount();
+    std::optional<XeloInstallerDestination> newer;
+    if (newerDownloads) {
+        auto downloaded = download();
+        QTRY_VERIFY_WITH_TIMEOUT(downloaded.finished(), kWait);
+        QVERIFY2(!downloaded.failed(), qPrintable(downloaded.errorText()));
+        newer = downloaded.value();
+    }
+    releaseLogout.dismiss();
+    m_rig->website.release(kLogout);
+    AWAIT_PROBE(signingOut);
+    QVERIFY2(!signingOut.failed(), qPrintable(signingOut.errorText()));
+
+    auto prepared = prepare();
+    QTRY_VERIFY_WITH_TIMEOUT(prepared.finished(), kWait);
+    if (newerDownloads) {
+        QVERIFY2(!prepared.failed(), qPrintable(prepared.errorText()));
+        QCOMPARE(prepared.value(), *newer);
+    } else {
+        QCOMPARE(prepared.errorText(),
+                 QStringLiteral("Download this installer before continuing."));
+    }
 }
 
 QTEST_GUILESS_MAIN(InstallerServiceTest)

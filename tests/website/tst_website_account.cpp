@@ -59,6 +59,8 @@ private Q_SLOTS:
     void failedKeyringDeleteAtSignOutStillSignsOut();
     void signOutWhileTheSignInWritesItsSessionEndsIt();
     void signOutLeavesASignInThatFinishedDuringItsLogout();
+    void refreshOvertakenBySignOutStoresNothing_data();
+    void refreshOvertakenBySignOutStoresNothing();
 };
 
 void WebsiteAccountTest::browserSignInExchangesCodeWithItsVerifier() {
@@ -366,6 +368,82 @@ void WebsiteAccountTest::signOutLeavesASignInThatFinishedDuringItsLogout() {
     auto again = restore(rig.service);
     AWAIT_PROBE(again);
     QVERIFY(again.value());
+}
+
+void WebsiteAccountTest::refreshOvertakenBySignOutStoresNothing_data() {
+    QTest::addColumn<bool>("signInAfter");
+    QTest::newRow("sign-out completes") << false;
+    QTest::newRow("sign-out and a newer sign-in complete") << true;
+}
+
+// A refresh answered after the sign-out stored the signed-out session again, in memory and in
+// the keyring, over nothing or over the newer sign-in's session.
+void WebsiteAccountTest::refreshOvertakenBySignOutStoresNothing() {
+    QFETCH(bool, signInAfter);
+    WebsiteRig rig;
+    const auto old = rig.website.issueSession(rig.now);
+    rig.saveSession(old);
+    auto restored = restore(rig.service);
+    AWAIT_PROBE(restored);
+    auto releaseAll = qScopeGuard([&rig] {
+        rig.website.release(kLogout);
+        rig.website.release(kToken);
+    });
+
+    rig.website.holdNext(kLogout);
+    auto signingOut = signOut(rig.service);
+    QTRY_COMPARE(rig.website.count("POST", kLogout), 1);
+    // A call that began during the logout is refused and refreshes; its refresh is held.
+    rig.website.rejectNextRESTRequests(1);
+    rig.website.holdNext(kToken);
+    auto fetching = TaskProbe<CorvexaSnapshot>([&] { return rig.service.fetchSnapshot({}); });
+    QTRY_COMPARE(rig.restCount("POST", "token"), 1);
+    rig.website.release(kLogout);
+    AWAIT_PROBE(signingOut);
+    QVERIFY2(!signingOut.failed(), qPrintable(signingOut.errorText()));
+
+    std::optional<WebsiteSession> newer;
+    if (signInAfter) {
+        auto signingIn = signIn(rig.service);
+        AWAIT_PROBE(signingIn);
+        QVERIFY2(!signingIn.failed(), qPrintable(signingIn.errorText()));
+        newer = rig.storedSession();
+        QVERIFY(newer && newer->accessToken != old.accessToken);
+    }
+    rig.website.release(kToken);
+    AWAIT_PROBE(fetching);
+    QCOMPARE(rig.storedSession(), newer);
+    QVERIFY(fetching.cancelled());
+    // The website ends the session the refresh made.
+    const auto logout = rig.website.requests("POST", kLogout);
+    QCOMPARE(logout.size(), 2);
+    QVERIFY(logout[1].header("authorization").startsWith(QStringLiteral("Bearer access-")));
+    QVERIFY(logout[1].header("authorization") != logout[0].header("authorization"));
+    if (newer)
+        QVERIFY(logout[1].header("authorization") != QStringLiteral("Bearer ") + newer->accessToken);
+
+    // In memory: signed out, or the newer session is the one sent.
+    auto again = restore(rig.service);
+    AWAIT_PROBE(again);
+    QCOMPARE(again.value(), signInAfter);
+    if (signInAfter) {
+        auto snapshot = TaskProbe<CorvexaSnapshot>([&] { return rig.service.fetchSnapshot({}); });
+        AWAIT_PROBE(snapshot);
+        QVERIFY2(!snapshot.failed(), qPrintable(snapshot.errorText()));
+        QCOMPARE(rig.website.requests("GET", FakeWebsite::kRest + QStringLiteral("snapshot"))
+                     .last()
+                     .header("authorization"),
+                 QStringLiteral("Bearer ") + newer->accessToken);
+    }
+    // The next start restores exactly what is left.
+    XeloWordPressService next(
+        rig.website.configuration(), rig.browser, rig.store, nullptr,
+        {QStringLiteral("/nonexistent/pkgutil"), QStringLiteral("/nonexistent/spctl")});
+    next.setClock([&rig] { return rig.now; });
+    auto nextStart = restore(next);
+    AWAIT_PROBE(nextStart);
+    QCOMPARE(nextStart.value(), signInAfter);
+    QCOMPARE(rig.storedSession(), newer);
 }
 
 QTEST_GUILESS_MAIN(WebsiteAccountTest)

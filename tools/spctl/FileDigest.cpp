@@ -7,8 +7,9 @@
 #include <limits>
 
 namespace {
-constexpr qint64 kReadSize = 1024 * 1024;
-}
+// Small enough that a piece is hashed while it is still in the core's own cache.
+constexpr qint64 kReadSize = 128 * 1024;
+} // namespace
 
 const EVP_MD* digestNamed(const QString& style) {
     const auto name = style.toLower();

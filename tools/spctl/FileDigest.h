@@ -11,7 +11,7 @@ class QFile;
 // None for MD5 (a signature over it would prove little) and anything else.
 [[nodiscard]] const EVP_MD* digestNamed(const QString& style);
 
-// The digest of the `length` bytes of `file` at `offset`, read in pieces of at most 1 MiB so
+// The digest of the `length` bytes of `file` at `offset`, read in pieces of at most 128 KiB so
 // that a file of any size costs the same memory. Empty when they cannot all be read.
 [[nodiscard]] QByteArray digestOfRange(QFile& file, std::uint64_t offset, std::uint64_t length,
                                        const EVP_MD* digest);

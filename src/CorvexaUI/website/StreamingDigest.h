@@ -15,8 +15,10 @@
 // destruction; `context` must outlive the digest.
 class StreamingDigest {
 public:
-    static constexpr qint64 kBlockSize = 1024 * 1024;
-    static constexpr int kBlockCount = 4;
+    // Blocks small enough to be hashed while still in cache; enough of them that 4 MiB can
+    // wait for the hash before the network side has to.
+    static constexpr qint64 kBlockSize = 128 * 1024;
+    static constexpr int kBlockCount = 32;
 
     StreamingDigest(QObject* context, std::function<void()> roomAvailable);
     // Stops the thread after the block in hand; nothing more is reported.

@@ -1,5 +1,6 @@
 #include "website/XeloWordPressService.h"
 
+#include "core/DescribedError.h"
 #include "website/PackageReceipts.h"
 #include "website/WebsiteAddress.h"
 #include "website/WebsiteSnapshot.h"
@@ -156,31 +157,55 @@ QCoro::Task<QString> XeloWordPressService::accessToken(bool forceRefresh, Cancel
     if (!forceRefresh && session.accessExpires > moment)
         co_return session.accessToken;
     // Every caller that needs a refresh while one runs waits for that one.
-    const SharedTask<WebsiteSession>::Starter refresh = [this, session](CancelToken flight) {
-        return refreshed(session, flight);
+    const SharedTask<WebsiteSession>::Starter refresh = [this, session,
+                                                         mark = sessionMark()](CancelToken flight) {
+        return refreshed(session, mark, flight);
     };
     const auto fresh = co_await m_refresh.run(refresh);
     co_return fresh.accessToken;
 }
 
+bool XeloWordPressService::stillSaved(const WebsiteSession& session, SessionMark mark,
+                                      bool orEnd) const {
+    return m_savedSession == session && m_sessionClaims == mark.claims &&
+           (!orEnd || m_signOuts == mark.signOuts);
+}
+
 QCoro::Task<WebsiteSession> XeloWordPressService::refreshed(WebsiteSession session,
-                                                            CancelToken token) {
+                                                            SessionMark mark, CancelToken token) {
     const QJsonObject grant{{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
                             {QStringLiteral("client_id"), XeloWebsiteConfiguration::clientID()},
                             {QStringLiteral("refresh_token"), session.refreshToken}};
+    std::optional<WebsiteSession> fresh;
     try {
-        auto fresh = co_await requestSession(grant, token);
-        m_savedSession = fresh;
-        co_return fresh;
+        fresh = co_await requestSession(grant, token);
     } catch (const XeloWebsiteError& error) {
         if (error.kind() != XeloWebsiteError::Case::signInRequired)
             throw;
     }
-    // The website no longer accepts this sign-in: forget it here and in the keyring.
-    m_savedSession.reset();
-    try {
-        co_await m_credentials->write(std::nullopt, kSessionKey);
-    } catch (...) {
+    if (fresh) {
+        // Stored only while the session is still the saved one. The keyring runs its jobs in
+        // order, so a newer session or a sign-out's deletion begun after this check wins there.
+        if (stillSaved(session, mark, true)) {
+            // The keyring comes first: when it refuses, the session in memory stays as it was.
+            co_await m_credentials->write(fresh->encoded(), kSessionKey);
+            if (stillSaved(session, mark, true)) {
+                m_savedSession = fresh;
+                co_return *fresh;
+            }
+        }
+        // Overtaken by a sign-out or a sign-in: the website ends what it has just issued.
+        co_await logOutOf(*fresh);
+        throw CancellationError();
+    }
+    // The website no longer accepts this sign-in: forget it here and in the keyring, unless
+    // a newer sign-in has taken its place.
+    if (stillSaved(session, mark, false)) {
+        m_savedSession.reset();
+        try {
+            co_await m_credentials->write(std::nullopt, kSessionKey);
+        } catch (...) {
+        }
     }
     throw XeloWebsiteError(XeloWebsiteError::Case::signInRequired);
 }
@@ -193,10 +218,7 @@ QCoro::Task<WebsiteSession> XeloWordPressService::requestSession(QJsonObject gra
     const QByteArray method("POST");
     const auto json = QJsonDocument(grant).toJson(QJsonDocument::Compact);
     const auto body = co_await send(request, method, json, token);
-    const auto session = WebsiteSession::fromTokens(WebsiteTokens::decoded(body), now());
-    // The keyring comes first: when it refuses, the session in memory stays as it was.
-    co_await m_credentials->write(session.encoded(), kSessionKey);
-    co_return session;
+    co_return WebsiteSession::fromTokens(WebsiteTokens::decoded(body), now());
 }
 
 QCoro::Task<void> XeloWordPressService::forgetStoredSession() {

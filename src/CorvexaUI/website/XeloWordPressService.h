@@ -79,8 +79,20 @@ private:
                                  std::optional<QByteArray> body, CancelToken token);
     QCoro::Task<void> loadCredentials();
     QCoro::Task<QString> accessToken(bool forceRefresh, CancelToken token);
-    QCoro::Task<WebsiteSession> refreshed(WebsiteSession session, CancelToken token);
-    // POSTs a grant to "token" and stores the session it yields in the keyring.
+    // Where the saved session's changes stood at one moment.
+    struct SessionMark {
+        quint64 signOuts = 0;
+        quint64 claims = 0;
+    };
+    [[nodiscard]] SessionMark sessionMark() const { return {m_signOuts, m_sessionClaims}; }
+    // Whether `session` is still the saved one and no sign-in has set out to replace it since
+    // `mark`; with `orEnd`, no sign-out has set out to end it either.
+    [[nodiscard]] bool stillSaved(const WebsiteSession& session, SessionMark mark,
+                                  bool orEnd) const;
+    // Refreshes `session`; the result is kept only while `session` is still the saved one.
+    QCoro::Task<WebsiteSession> refreshed(WebsiteSession session, SessionMark mark,
+                                          CancelToken token);
+    // POSTs a grant to "token" and yields the session it answers; stores nothing.
     QCoro::Task<WebsiteSession> requestSession(QJsonObject grant, CancelToken token);
     QCoro::Task<void> forgetStoredSession();
     [[nodiscard]] WebsiteTime now() const { return m_now(); }
@@ -90,10 +102,13 @@ private:
     QCoro::Task<CorvexaAccount> browserSignIn(CancelToken token);
     // Ends a session that a sign-out overtook: out of the keyring and off the website.
     QCoro::Task<void> withdraw(WebsiteSession session);
+    // Ends `session` on the website; its answer changes nothing.
+    QCoro::Task<void> logOutOf(WebsiteSession session);
 
     // --- installer downloads (defined with the installer operations) ---
-    // Stops and forgets a running installer download; sign-out calls it.
-    void cancelActiveDownload();
+    // Stops and forgets the running installer download if a sign-out has ended the sign-in it
+    // was begun under.
+    void cancelSignedOutDownload();
     // The product's installer manifest from the website, validated against `product`.
     QCoro::Task<WebsiteInstallerManifest> fetchManifest(CorvexaProduct product, CancelToken token);
     [[nodiscard]] InstallerPipeline installerPipeline();
@@ -114,12 +129,25 @@ private:
     // Counts the browser sign-ins that took over the session, so that a sign-out can tell
     // whether the session is still the one it set out to end.
     quint64 m_signIns = 0;
+    // Counts the browser sign-ins that began writing a session of their own, so that a refresh
+    // can tell whether a newer session may be in the keyring by the time it would store its own.
+    quint64 m_sessionClaims = 0;
+    // Sign-ins numbered below this one (by m_signIns) were signed out: their downloads and
+    // files belong to no one now.
+    quint64 m_firstLiveSignIn = 0;
     SharedTask<std::optional<WebsiteSession>> m_credentialLoad;
     SharedTask<WebsiteSession> m_refresh;
-    // Installers downloaded and verified in this run, by product id; sign-out empties it.
-    std::map<QString, QUrl> m_preparedFiles;
-    // The running installer transfer, reachable for pause and sign-out.
+    // An installer downloaded and verified in this run, with the sign-in it was downloaded
+    // under (the value of m_signIns then).
+    struct PreparedFile {
+        QUrl url;
+        quint64 signIn = 0;
+    };
+    // By product id; sign-out removes the files of the sign-ins it ends.
+    std::map<QString, PreparedFile> m_preparedFiles;
+    // The running installer transfer, reachable for pause and sign-out, and its sign-in.
     std::shared_ptr<WebsiteDownload> m_download;
+    quint64 m_downloadSignIn = 0;
     // The last pause asked for since the current download began; a transfer made after it
     // starts paused.
     bool m_pauseRequested = false;

@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace {
 const auto kSessionKey = QStringLiteral("session");
@@ -77,6 +78,10 @@ QCoro::Task<CorvexaAccount> XeloWordPressService::browserSignIn(CancelToken toke
                             {QStringLiteral("code"), code},
                             {QStringLiteral("code_verifier"), verifier}};
     const auto session = co_await requestSession(grant, token);
+    // A refresh of the session this one replaces must not store its result over it.
+    ++m_sessionClaims;
+    // The keyring comes first: when it refuses, the session in memory stays as it was.
+    co_await m_credentials->write(session.encoded(), kSessionKey);
     // A sign-out while the session was made or written found nothing to end: this sign-in
     // ends it now instead of outliving the sign-out.
     if (m_signOuts != signOuts) {
@@ -96,6 +101,10 @@ QCoro::Task<void> XeloWordPressService::withdraw(WebsiteSession session) {
     } catch (...) {
         // The logout below still ends the session: an item left behind is refused later.
     }
+    co_await logOutOf(session);
+}
+
+QCoro::Task<void> XeloWordPressService::logOutOf(WebsiteSession session) {
     const QStringList path{QStringLiteral("logout")};
     const QByteArray method("POST");
     const QByteArray body("{}");
@@ -108,9 +117,11 @@ QCoro::Task<void> XeloWordPressService::withdraw(WebsiteSession session) {
 QCoro::Task<void> XeloWordPressService::signOut() {
     ++m_signOuts;
     const auto signIn = m_signIns;
-    // A refresh that still succeeds gives the logout the newest token.
+    m_firstLiveSignIn = std::max(m_firstLiveSignIn, signIn + 1);
+    // A refresh in flight stores nothing now; one that rejects the session forgets it.
     co_await m_refresh.cancelAndWait();
-    cancelActiveDownload();
+    // A sign-in that finished meanwhile may have begun a download of its own: it stays.
+    cancelSignedOutDownload();
     if (m_savedSession && m_signIns == signIn) {
         const QStringList path{QStringLiteral("logout")};
         const QByteArray method("POST");
@@ -122,12 +133,14 @@ QCoro::Task<void> XeloWordPressService::signOut() {
             // The website's answer changes nothing: this computer signs out regardless.
         }
     }
+    // The files of the sign-ins ended here go; a newer sign-in's stay.
+    std::erase_if(m_preparedFiles,
+                  [this](const auto& entry) { return entry.second.signIn < m_firstLiveSignIn; });
     // A sign-in that finished meanwhile owns the session and the keyring item now: ending
     // them is for a sign-out of that sign-in.
     if (m_signIns != signIn)
         co_return;
     m_savedSession.reset();
     m_loadedCredentials = true;
-    m_preparedFiles.clear();
     co_await m_credentials->write(std::nullopt, kSessionKey);
 }

@@ -19,6 +19,7 @@ XeloWordPressService::downloadInstaller(CorvexaProduct product, XeloPluginFormat
                                         ProgressCallback progress, CancelToken token) {
     // A pause meant for an earlier download must not hold this one.
     m_pauseRequested = false;
+    const auto signIn = m_signIns;
     if (!sharesFormat(product.supportedFormats, formats))
         throw CorvexaServiceError(CorvexaServiceError::Case::noFormats);
     const auto manifest = co_await fetchManifest(product, token);
@@ -28,13 +29,15 @@ XeloWordPressService::downloadInstaller(CorvexaProduct product, XeloPluginFormat
     if (m_pauseRequested)
         transfer->setPaused(true);
     m_download = transfer;
+    m_downloadSignIn = signIn;
     QString file;
     try {
         const auto bearer = co_await accessToken(false, token);
         file = co_await pipeline.run(transfer, manifest, bearer, token);
-        // Sign-out reached a transfer that had already placed its file: the account that
-        // downloaded it is gone, so the file is not remembered for whoever signs in next.
-        if (transfer->isCancelled())
+        // Sign-out reached a transfer that had already placed its file, or ended its sign-in
+        // while it ran: the account that downloaded it is gone, so the file is not remembered
+        // for whoever signs in next.
+        if (transfer->isCancelled() || signIn < m_firstLiveSignIn)
             throw CancellationError();
     } catch (...) {
         releaseDownload(transfer);
@@ -42,7 +45,7 @@ XeloWordPressService::downloadInstaller(CorvexaProduct product, XeloPluginFormat
     }
     releaseDownload(transfer);
     const auto url = QUrl::fromLocalFile(file);
-    m_preparedFiles[product.id] = url;
+    m_preparedFiles[product.id] = {url, signIn};
     co_return XeloInstallerDestination::localFile(url);
 }
 
@@ -50,10 +53,10 @@ QCoro::Task<XeloInstallerDestination> XeloWordPressService::prepareInstaller(Cor
                                                                              XeloPluginFormats,
                                                                              CancelToken token) {
     const auto found = m_preparedFiles.find(product.id);
-    if (found == m_preparedFiles.end() || !QFileInfo(found->second.toLocalFile()).isFile())
+    if (found == m_preparedFiles.end() || !QFileInfo(found->second.url.toLocalFile()).isFile())
         throw XeloWebsiteError::server(
             QStringLiteral("Download this installer before continuing."));
-    const auto file = found->second;
+    const auto file = found->second.url;
     const auto manifest = co_await fetchManifest(product, token);
     const auto pipeline = installerPipeline();
     co_await pipeline.recheck(file.toLocalFile(), manifest, token);
@@ -67,9 +70,9 @@ QCoro::Task<void> XeloWordPressService::pauseDownload(bool paused) {
     co_return;
 }
 
-void XeloWordPressService::cancelActiveDownload() {
-    if (const auto transfer = std::exchange(m_download, nullptr))
-        transfer->cancel();
+void XeloWordPressService::cancelSignedOutDownload() {
+    if (m_download && m_downloadSignIn < m_firstLiveSignIn)
+        std::exchange(m_download, nullptr)->cancel();
 }
 
 QCoro::Task<WebsiteInstallerManifest> XeloWordPressService::fetchManifest(CorvexaProduct product,
