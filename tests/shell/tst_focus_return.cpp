@@ -1,3 +1,4 @@
+#include "ActiveRootView.h"
 #include "FakeCorvexaService.h"
 #include "MemoryCredentialStore.h"
 #include "StoreHarness.h"
@@ -51,48 +52,10 @@ enum class Closing { clickClose, keysOnClose, escape, viewUpdate };
 enum class Cancelling { escape, spaceOnCancel, clickCancel };
 enum class Reached { click, keyboard };
 
-bool showsRing(const QWidget* widget) {
-    if (const auto* button = qobject_cast<const VeskButton*>(widget))
-        return button->showsFocusRing();
-    if (const auto* link = qobject_cast<const VeskLink*>(widget))
-        return link->showsFocusRing();
-    if (const auto* plain = qobject_cast<const PlainButton*>(widget))
-        return plain->showsFocusRing();
-    return false;
-}
-
 QList<CorvexaProduct> accountProducts() {
     return {fakeProduct(QStringLiteral("tape"), QStringLiteral("1.0"), QStringLiteral("1.1")),
             fakeProduct(QStringLiteral("q0"), QStringLiteral("1.0"), QStringLiteral("1.0"))};
 }
-
-// The root view as the window's whole content, active as the user's window would be.
-struct ActiveRoot {
-    explicit ActiveRoot(CorvexaStore& store)
-        : root(store) {
-        root.resize(1440, 930);
-        root.show();
-        root.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&root));
-    }
-
-    void click(QWidget* target) {
-        QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {},
-                          target->mapTo(&root, target->rect().center()));
-        runPendingTasks();
-    }
-    void key(Qt::Key key) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : &root, key);
-        runPendingTasks();
-    }
-    template <typename Page>
-    [[nodiscard]] Page* page() const {
-        return qobject_cast<Page*>(root.currentPage());
-    }
-
-    CorvexaRootView root;
-};
 
 QAbstractButton* buttonNamed(const QWidget* parent, const QString& name) {
     for (auto* button : parent->findChildren<QAbstractButton*>())

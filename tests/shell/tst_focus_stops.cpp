@@ -1,3 +1,4 @@
+#include "ActiveRootView.h"
 #include "FakeCorvexaService.h"
 #include "StoreHarness.h"
 #include "TaskProbe.h"
@@ -92,23 +93,6 @@ std::unique_ptr<StoreHarness> accountStore(bool signedIn) {
     return harness;
 }
 
-// The window as the user has it: the root view with the window bar's menu, active.
-struct ShownWindow {
-    explicit ShownWindow(CorvexaStore& store)
-        : root(store) {
-        root.windowBar()
-            ->addMenu(QStringLiteral("Studio"), new QMenu(&root))
-            ->setAccessibleName(QStringLiteral("Studio menu"));
-        root.resize(1440, 930);
-        root.show();
-        root.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&root));
-        runPendingTasks();
-    }
-
-    CorvexaRootView root;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(CorvexaPage)
@@ -146,7 +130,7 @@ void FocusStopsTest::everyTabStopShowsTheRing() {
     QFETCH(SettingsTab, settingsTab);
     auto harness = accountStore(signedIn);
     harness->store->setPage(page);
-    ShownWindow shown(*harness->store);
+    ActiveRoot shown(*harness->store, ActiveRoot::WindowMenu::studio);
     if (auto* settings = qobject_cast<SettingsPage*>(shown.root.currentPage()))
         settings->tabButton(settingsTab)->click();
 
@@ -195,7 +179,7 @@ void FocusStopsTest::everySwitchIsNamedAfterItsLabel() {
     QFETCH(QStringList, names);
     auto harness = accountStore(true);
     harness->store->setPage(page);
-    ShownWindow shown(*harness->store);
+    ActiveRoot shown(*harness->store, ActiveRoot::WindowMenu::studio);
 
     QStringList named;
     for (const auto* toggle : shown.root.currentPage()->findChildren<SpectrumSwitch*>())

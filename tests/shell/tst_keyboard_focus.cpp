@@ -1,3 +1,4 @@
+#include "ActiveRootView.h"
 #include "FakeCorvexaService.h"
 #include "MemoryCredentialStore.h"
 #include "StoreHarness.h"
@@ -35,21 +36,6 @@ using Phase = XeloInstallPhase;
 
 namespace {
 
-// Whether `widget` draws its keyboard focus ring now; false for widgets that draw none.
-bool showsRing(const QWidget* widget) {
-    if (const auto* button = qobject_cast<const VeskButton*>(widget))
-        return button->showsFocusRing();
-    if (const auto* link = qobject_cast<const VeskLink*>(widget))
-        return link->showsFocusRing();
-    if (const auto* plain = qobject_cast<const PlainButton*>(widget))
-        return plain->showsFocusRing();
-    if (const auto* row = qobject_cast<const SidebarRow*>(widget))
-        return row->showsFocusRing();
-    if (const auto* segment = qobject_cast<const ProductFilterSegment*>(widget))
-        return segment->showsFocusRing();
-    return false;
-}
-
 // The controls of `window` that draw a focus ring now, by name.
 QStringList ringed(const QWidget& window) {
     QStringList names;
@@ -58,30 +44,6 @@ QStringList ringed(const QWidget& window) {
             names << widget->accessibleName() + u' ' + widget->metaObject()->className();
     return names;
 }
-
-// The root view as the window's whole content, active as the user's window would be.
-struct ActiveRoot {
-    explicit ActiveRoot(CorvexaStore& store)
-        : root(store) {
-        root.resize(1440, 930);
-        root.show();
-        root.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&root));
-    }
-
-    // Clicks through the window, as the pointer does.
-    void click(QWidget* target) {
-        QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {},
-                          target->mapTo(&root, target->rect().center()));
-        runPendingTasks();
-    }
-    template <typename Page>
-    [[nodiscard]] Page* page() const {
-        return qobject_cast<Page*>(root.currentPage());
-    }
-
-    CorvexaRootView root;
-};
 
 const QUrl kInstaller = QUrl::fromLocalFile(QStringLiteral("/tmp/tape-1.1.pkg"));
 

@@ -1,3 +1,4 @@
+#include "ActiveRootView.h"
 #include "FakeCorvexaService.h"
 #include "StoreHarness.h"
 #include "TaskProbe.h"
@@ -35,27 +36,6 @@ QList<CorvexaProduct> accountProducts() {
             fakeProduct(QStringLiteral("q0"), QStringLiteral("1.0"), QStringLiteral("1.2")),
             fakeProduct(QStringLiteral("mesa"), QStringLiteral("2.0"), QStringLiteral("2.0"))};
 }
-
-// The root view as the window's whole content, active as the user's window would be, with the
-// menu the program adds once the view is built.
-struct ActiveRoot {
-    explicit ActiveRoot(CorvexaStore& store)
-        : root(store) {
-        root.windowBar()->addMenu(QStringLiteral("Studio"), new QMenu(&root));
-        root.resize(1440, 930);
-        root.show();
-        root.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&root));
-    }
-
-    void click(QWidget* target) {
-        QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {},
-                          target->mapTo(&root, target->rect().center()));
-        runPendingTasks();
-    }
-
-    CorvexaRootView root;
-};
 
 // The shown button of `parent` that reads out `name`.
 QAbstractButton* buttonNamed(const QWidget* parent, const QString& name) {
@@ -169,7 +149,7 @@ void TabOrderTest::tabFollowsTheScreen() {
     // The row clicked to reach the overview is another page's neighbour.
     if (route == Route::sidebarRow && page == CorvexaPage::overview)
         store.setPage(CorvexaPage::news);
-    ActiveRoot shown(store);
+    ActiveRoot shown(store, ActiveRoot::WindowMenu::studio);
     auto& root = shown.root;
     QCOMPARE(root.showsWelcome(), route == Route::signedOut);
 
