@@ -2,32 +2,54 @@
 
 #include "StoreHarness.h"
 #include "design/PlainButton.h"
+#include "design/SpectrumSwitch.h"
 #include "design/VeskButton.h"
 #include "design/VeskLink.h"
 #include "pages/library/ProductFilterControl.h"
+#include "pages/library/SearchField.h"
+#include "pages/updates/FormatSelector.h"
 #include "shell/CorvexaRootView.h"
 #include "shell/SidebarRow.h"
 #include "shell/VeskWindowBar.h"
+#include "shell/WindowMenuButton.h"
 #include "store/CorvexaStore.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QWindow>
+#include <optional>
+
+// Whether the design's focus ring shows on the control that has focus as `focus`; none for a
+// control that draws no such ring. A field's text takes focus for the field that draws it.
+inline std::optional<bool> ringShows(const QWidget* focus) {
+    if (!focus)
+        return std::nullopt;
+    if (const auto* field = qobject_cast<const SearchField*>(focus->parentWidget());
+        field && field->focusProxy() == focus)
+        return field->showsFocusRing();
+    if (const auto* button = qobject_cast<const VeskButton*>(focus))
+        return button->showsFocusRing();
+    if (const auto* link = qobject_cast<const VeskLink*>(focus))
+        return link->showsFocusRing();
+    if (const auto* plain = qobject_cast<const PlainButton*>(focus))
+        return plain->showsFocusRing();
+    if (const auto* row = qobject_cast<const SidebarRow*>(focus))
+        return row->showsFocusRing();
+    if (const auto* segment = qobject_cast<const ProductFilterSegment*>(focus))
+        return segment->showsFocusRing();
+    if (const auto* chip = qobject_cast<const FormatChip*>(focus))
+        return chip->showsFocusRing();
+    if (const auto* toggle = qobject_cast<const SpectrumSwitch*>(focus))
+        return toggle->showsFocusRing();
+    if (const auto* menu = qobject_cast<const WindowMenuButton*>(focus))
+        return menu->showsFocusRing();
+    return std::nullopt;
+}
 
 // Whether `widget` draws its keyboard focus ring now; false for widgets that draw none.
 inline bool showsRing(const QWidget* widget) {
-    if (const auto* button = qobject_cast<const VeskButton*>(widget))
-        return button->showsFocusRing();
-    if (const auto* link = qobject_cast<const VeskLink*>(widget))
-        return link->showsFocusRing();
-    if (const auto* plain = qobject_cast<const PlainButton*>(widget))
-        return plain->showsFocusRing();
-    if (const auto* row = qobject_cast<const SidebarRow*>(widget))
-        return row->showsFocusRing();
-    if (const auto* segment = qobject_cast<const ProductFilterSegment*>(widget))
-        return segment->showsFocusRing();
-    return false;
+    return ringShows(widget).value_or(false);
 }
 
 // The root view as the window's whole content, active as the user's window would be; with

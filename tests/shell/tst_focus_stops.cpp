@@ -25,31 +25,6 @@
 
 namespace {
 
-// Whether the design's focus ring shows on the control that has focus as `focus`; none for a
-// control that draws no such ring. A field's text takes focus for the field that draws it.
-std::optional<bool> ringShows(const QWidget* focus) {
-    if (const auto* field = qobject_cast<const SearchField*>(focus->parentWidget());
-        field && field->focusProxy() == focus)
-        return field->showsFocusRing();
-    if (const auto* button = qobject_cast<const VeskButton*>(focus))
-        return button->showsFocusRing();
-    if (const auto* link = qobject_cast<const VeskLink*>(focus))
-        return link->showsFocusRing();
-    if (const auto* plain = qobject_cast<const PlainButton*>(focus))
-        return plain->showsFocusRing();
-    if (const auto* row = qobject_cast<const SidebarRow*>(focus))
-        return row->showsFocusRing();
-    if (const auto* segment = qobject_cast<const ProductFilterSegment*>(focus))
-        return segment->showsFocusRing();
-    if (const auto* chip = qobject_cast<const FormatChip*>(focus))
-        return chip->showsFocusRing();
-    if (const auto* toggle = qobject_cast<const SpectrumSwitch*>(focus))
-        return toggle->showsFocusRing();
-    if (const auto* menu = qobject_cast<const WindowMenuButton*>(focus))
-        return menu->showsFocusRing();
-    return std::nullopt;
-}
-
 // The widget whose pixels show the ring of `focus`.
 QWidget* ringCanvas(QWidget* focus) {
     auto* field = qobject_cast<SearchField*>(focus->parentWidget());
