@@ -420,7 +420,8 @@ void WebsiteAccountTest::refreshOvertakenBySignOutStoresNothing() {
     QVERIFY(logout[1].header("authorization").startsWith(QStringLiteral("Bearer access-")));
     QVERIFY(logout[1].header("authorization") != logout[0].header("authorization"));
     if (newer)
-        QVERIFY(logout[1].header("authorization") != QStringLiteral("Bearer ") + newer->accessToken);
+        QVERIFY(logout[1].header("authorization") !=
+                QStringLiteral("Bearer ") + newer->accessToken);
 
     // In memory: signed out, or the newer session is the one sent.
     auto again = restore(rig.service);
