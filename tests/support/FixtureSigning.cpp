@@ -3,6 +3,7 @@
 #include <QFile>
 #include <openssl/cms.h>
 #include <openssl/pem.h>
+#include <openssl/x509v3.h>
 #include <stdexcept>
 
 namespace FixtureSigning {
@@ -36,6 +37,30 @@ QByteArray derOf(X509* certificate) {
     QByteArray bytes(reinterpret_cast<const char*>(der), size);
     OPENSSL_free(der);
     return bytes;
+}
+
+Certificate fillerCertificate(int serial, qsizetype padding, EVP_PKEY* key) {
+    Certificate certificate(X509_new());
+    auto* name = X509_get_subject_name(certificate.get());
+    const auto common = QByteArray("Filler ") + QByteArray::number(serial);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(common.constData()), -1, -1,
+                               0);
+    X509_set_issuer_name(certificate.get(), name);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), serial);
+    X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 3600);
+    X509_set_pubkey(certificate.get(), key);
+    if (padding > 0) {
+        const QByteArray comment(padding, 'x');
+        X509_EXTENSION* extension =
+            X509V3_EXT_conf_nid(nullptr, nullptr, NID_netscape_comment, comment.constData());
+        X509_add_ext(certificate.get(), extension, -1);
+        X509_EXTENSION_free(extension);
+    }
+    if (X509_sign(certificate.get(), key, EVP_sha256()) <= 0)
+        throw std::runtime_error("cannot make a filler certificate");
+    return certificate;
 }
 
 QByteArray signDigest(const QByteArray& digest, EVP_PKEY* key, const EVP_MD* algorithm) {

@@ -24,6 +24,11 @@ using Key = std::unique_ptr<EVP_PKEY, Freeing<EVP_PKEY_free>>;
 [[nodiscard]] Key keyAt(const QString& path);
 [[nodiscard]] QByteArray derOf(X509* certificate);
 
+// A self-signed certificate with `key` that no chain needs, told apart from others by `serial`
+// and padded by a comment extension of `padding` bytes: one of a list longer or heavier than a
+// real signer's.
+[[nodiscard]] Certificate fillerCertificate(int serial, qsizetype padding, EVP_PKEY* key);
+
 // A PKCS #1 signature of a digest made with `algorithm`.
 [[nodiscard]] QByteArray signDigest(const QByteArray& digest, EVP_PKEY* key,
                                     const EVP_MD* algorithm = EVP_sha1());

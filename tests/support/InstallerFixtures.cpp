@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <functional>
+#include <vector>
 
 // UDIF disk images: the data fork, the property list, the embedded code signature, and the
 // "koly" trailer that points at them. Packages are made in PackageFixtures.cpp.
@@ -53,16 +54,17 @@ QByteArray superBlob(const QByteArray& directory, const QByteArray& cms) {
     return blob + directory + wrapper;
 }
 
+const QByteArray kPropertyList("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
+                               "<dict><key>resource-fork</key><dict/></dict></plist>\n");
+
 // A disk image whose code directory `sign` signs.
 QByteArray imageSignedWith(InstallerFixtures::ImageFlaw flaw,
-                           const std::function<QByteArray(const QByteArray&)>& sign) {
+                           const std::function<QByteArray(const QByteArray&)>& sign,
+                           const QByteArray& listText = kPropertyList) {
     using Flaw = InstallerFixtures::ImageFlaw;
     QByteArray bytes(4096, '\x11'); // data fork
     const QByteArray propertyList =
-        flaw == Flaw::noPropertyList
-            ? QByteArray("not a property list")
-            : QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
-                         "<dict><key>resource-fork</key><dict/></dict></plist>\n");
+        flaw == Flaw::noPropertyList ? QByteArray("not a property list") : listText;
     const auto listOffset = bytes.size();
     bytes += propertyList;
     const auto signatureOffset = quint32(bytes.size());
@@ -135,4 +137,35 @@ QByteArray InstallerFixtures::diskImageSignedBy(const SigningChain& chain, CmsDi
     return imageSignedWith(ImageFlaw::none, [&](const QByteArray& directory) {
         return signDetached(directory, signer.get(), key.get(), others, md);
     });
+}
+
+QByteArray InstallerFixtures::diskImageWith(const QByteArray& propertyList) {
+    const auto identity = InstallerSigningCertificates::signer(SignerProfile::codeSigning);
+    const auto signer = certificateAt(identity.certificatePath);
+    const auto key = keyAt(identity.keyPath);
+    return imageSignedWith(
+        ImageFlaw::none,
+        [&](const QByteArray& directory) {
+            return signDetached(directory, signer.get(), key.get());
+        },
+        propertyList);
+}
+
+QByteArray InstallerFixtures::diskImageCarrying(const ListedCertificates& listed) {
+    const auto identity = InstallerSigningCertificates::signer(SignerProfile::codeSigning);
+    const auto signer = certificateAt(identity.certificatePath);
+    const auto key = keyAt(identity.keyPath);
+    std::vector<Certificate> fillers;
+    QList<X509*> others;
+    for (int serial = 1; serial <= listed.count; ++serial) {
+        fillers.push_back(fillerCertificate(serial, listed.padding, key.get()));
+        others.append(fillers.back().get());
+    }
+    return imageSignedWith(ImageFlaw::none, [&](const QByteArray& directory) {
+        return signDetached(directory, signer.get(), key.get(), others, EVP_sha256());
+    });
+}
+
+QByteArray InstallerFixtures::diskImageCarryingMessage(const QByteArray& message) {
+    return imageSignedWith(ImageFlaw::none, [&](const QByteArray&) { return message; });
 }

@@ -71,18 +71,35 @@ public:
         QByteArray style = "sha1";
     };
 
+    // Certificates a signature lists after the signer's: `count` fillers of about `padding`
+    // bytes each (FixtureSigning::fillerCertificate), all distinct, or in a package's table one
+    // of them `count` times.
+    struct ListedCertificates {
+        qsizetype count = 0;
+        qsizetype padding = 0;
+        bool distinct = true;
+    };
+
     [[nodiscard]] static QByteArray package(PackageFlaw flaw = PackageFlaw::none,
                                             SignerProfile signer = SignerProfile::codeSigning);
     // A signed package otherwise as package() makes it.
     [[nodiscard]] static QByteArray packageWith(const TableMarkup& markup,
                                                 const TableChecksum& checksum);
     [[nodiscard]] static QByteArray packageWith(const TableMarkup& markup);
+    [[nodiscard]] static QByteArray packageListing(const ListedCertificates& listed);
+    // A signed package whose one payload, `payload`, is the data of `references` files.
+    [[nodiscard]] static QByteArray packageReading(const QByteArray& payload, qsizetype references);
     // Signed by a leaf under an intermediate CA under the test CA, all three listed; a CMS
     // x-signature beside the RSA one; files nested in a directory, one with two names; zlib
     // data whose archived length is not its size; children in another order.
     [[nodiscard]] static QByteArray realFormatPackage(PackageFlaw flaw = PackageFlaw::none);
     [[nodiscard]] static QByteArray diskImage(ImageFlaw flaw = ImageFlaw::none,
                                               SignerProfile signer = SignerProfile::codeSigning);
+    // A signed disk image otherwise as diskImage() makes it.
+    [[nodiscard]] static QByteArray diskImageWith(const QByteArray& propertyList);
+    [[nodiscard]] static QByteArray diskImageCarrying(const ListedCertificates& listed);
+    // A disk image whose signature holds `message` where the CMS signature goes, as it is.
+    [[nodiscard]] static QByteArray diskImageCarryingMessage(const QByteArray& message);
 
     // Signed by the chain's signer, its intermediate listed beside it unless `withIntermediate`
     // is false.

@@ -35,10 +35,15 @@ struct PackedFile {
 
 enum class Shape { minimal, realFormat };
 
+using Listed = InstallerFixtures::ListedCertificates;
+
 // What a package is made of besides its shape and flaw.
 struct Makeup {
     Markup markup;
     TableChecksum checksum;
+    Listed listed;
+    QByteArray payload;         // in place of the shape's own, when given
+    qsizetype references = 1; // the files whose data the payload is
 };
 
 Hash::Algorithm algorithmNamed(const QByteArray& style) {
@@ -61,9 +66,11 @@ QByteArray certificateElements(const QList<QByteArray>& chain, qsizetype lineLen
     return elements;
 }
 
+const QByteArray kKeyInfoStart("<KeyInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><X509Data>");
+const QByteArray kKeyInfoEnd("</X509Data></KeyInfo>");
+
 QByteArray keyInfo(const QByteArray& certificates) {
-    return "<KeyInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><X509Data>" + certificates +
-           "</X509Data></KeyInfo>";
+    return kKeyInfoStart + certificates + kKeyInfoEnd;
 }
 
 QByteArray number(quint64 value) {
@@ -96,10 +103,12 @@ QByteArray dataElement(const PackedFile& file, quint64 offset, Flaw flaw, Shape 
            "</data>";
 }
 
-QList<PackedFile> filesOf(Shape shape) {
-    if (shape == Shape::minimal)
-        return {{"payload of a tiny package", "payload of a tiny package",
-                 "application/octet-stream", "sha1"}};
+QList<PackedFile> filesOf(Shape shape, const QByteArray& minimalPayload) {
+    if (shape == Shape::minimal) {
+        const auto bytes =
+            minimalPayload.isEmpty() ? QByteArray("payload of a tiny package") : minimalPayload;
+        return {{bytes, bytes, "application/octet-stream", "sha1"}};
+    }
     const QByteArray distribution("<?xml version=\"1.0\"?><installer-gui-script/>\n");
     const QByteArray packageInfo("<pkg-info identifier=\"com.example.plugin\"/>\n");
     const QByteArray payload(4000, 'p');
@@ -108,10 +117,16 @@ QList<PackedFile> filesOf(Shape shape) {
             {zlibStream(payload), payload, "application/x-gzip", "sha512"}};
 }
 
-// The files as the shape lays them out, their <data> elements given in order.
-QByteArray fileElements(Shape shape, const QList<QByteArray>& data) {
-    if (shape == Shape::minimal)
-        return "<file id=\"1\"><name>Distribution</name><type>file</type>" + data[0] + "</file>";
+// The files as the shape lays them out, their <data> elements given in order; in the minimal
+// shape, `references` files with the same data.
+QByteArray fileElements(Shape shape, const QList<QByteArray>& data, qsizetype references) {
+    if (shape == Shape::minimal) {
+        QByteArray files;
+        for (qsizetype file = 1; file <= references; ++file)
+            files += "<file id=\"" + QByteArray::number(file) + "\"><name>Distribution" +
+                     QByteArray::number(file) + "</name><type>file</type>" + data[0] + "</file>";
+        return files;
+    }
     return "<file id=\"1\">\n<name>Distribution</name>\n<type>file</type>\n" + data[0] +
            "\n</file>\n<file id=\"2\">\n<name>plugin.pkg</name>\n<type>directory</type>\n"
            "<file id=\"3\">\n<name>PackageInfo</name>\n<name>PackageInfo</name>\n"
@@ -191,24 +206,41 @@ Layout layoutOf(Shape shape, const QList<PackedFile>& files, const Signer& signe
     return layout;
 }
 
-QByteArray signatureElements(Shape shape, const Layout& layout, const Signer& signer, Flaw flaw) {
+// The certificates listed after the signer's chain, all of them or the one repeated.
+QList<QByteArray> listedCertificates(const Signer& signer, const Listed& listed) {
+    QList<QByteArray> certificates;
+    const auto distinct = listed.distinct ? listed.count : qMin<qsizetype>(listed.count, 1);
+    for (int serial = 1; serial <= distinct; ++serial)
+        certificates.append(derOf(fillerCertificate(serial, listed.padding, signer.key.get()).get()));
+    return certificates;
+}
+
+// The <signature> elements, the one listed certificate repeated after `head` when it is.
+TableText signatureElements(Shape shape, const Layout& layout, const Signer& signer, Flaw flaw,
+                            const Listed& listed) {
     if (flaw == Flaw::noSignature)
         return {};
     const auto lineLength = shape == Shape::realFormat ? 76 : 64;
-    const QByteArray certificates = flaw == Flaw::noCertificate ? QByteArray()
-                                    : flaw == Flaw::forgedCertificate
-                                        ? "<X509Certificate>NOT-A-CERTIFICATE</X509Certificate>"
-                                        : certificateElements(signer.chain, lineLength);
+    const auto fillers = listedCertificates(signer, listed);
+    const bool repeated = !listed.distinct && !fillers.isEmpty();
+    const QByteArray certificates =
+        flaw == Flaw::noCertificate ? QByteArray()
+        : flaw == Flaw::forgedCertificate
+            ? "<X509Certificate>NOT-A-CERTIFICATE</X509Certificate>"
+            : certificateElements(repeated ? signer.chain : signer.chain + fillers, lineLength);
     const auto offset = flaw == Flaw::signatureOutsideHeap ? 4096 : layout.checksumSize;
-    auto elements = "<signature style=\"RSA\"><offset>" + number(quint64(offset)) +
-                    "</offset><size>" + number(quint64(layout.signatureSize)) + "</size>" +
-                    keyInfo(certificates) + "</signature>";
+    const auto start = "<signature style=\"RSA\"><offset>" + number(quint64(offset)) +
+                       "</offset><size>" + number(quint64(layout.signatureSize)) + "</size>";
+    if (repeated)
+        return {start + kKeyInfoStart + certificates, certificateElements(fillers, lineLength),
+                listed.count, kKeyInfoEnd + "</signature>"};
+    auto elements = start + keyInfo(certificates) + "</signature>";
     if (shape == Shape::realFormat)
         elements += "\n<x-signature style=\"CMS\"><offset>" +
                     number(quint64(layout.checksumSize + layout.signatureSize)) +
                     "</offset><size>" + number(quint64(layout.otherSignatureSize)) + "</size>" +
                     keyInfo(certificates) + "</x-signature>\n";
-    return elements;
+    return {elements, {}, 0, {}};
 }
 
 TableText tableOfContents(Shape shape, const QList<PackedFile>& files, const Layout& layout,
@@ -227,9 +259,14 @@ TableText tableOfContents(Shape shape, const QList<PackedFile>& files, const Lay
                                     : "<checksum style=\"" + style + "\"><offset>0</offset><size>" +
                                           size + "</size></checksum>";
     const QByteArray start = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xar>\n<toc>";
-    const auto records = "<creation-time>2026-01-01T00:00:00</creation-time>\n" + checksum +
-                         signatureElements(shape, layout, signer, flaw) + fileElements(shape, data);
+    const auto before = "<creation-time>2026-01-01T00:00:00</creation-time>\n" + checksum;
+    const auto signature = signatureElements(shape, layout, signer, flaw, makeup.listed);
+    const auto fileList = fileElements(shape, data, makeup.references);
     const QByteArray end = "</toc>\n</xar>\n";
+    if (signature.repeats > 0)
+        return {start + "\n" + before + signature.head, signature.padding, signature.repeats,
+                signature.tail + fileList + end};
+    const auto records = before + signature.head + fileList;
     const auto& markup = makeup.markup;
     if (!markup.inToc.isEmpty() || markup.repeats > 0 || !markup.afterRoot.isEmpty())
         return {start + markup.inToc, markup.repeated, markup.repeats,
@@ -274,7 +311,7 @@ void spoil(QByteArray& bytes, qsizetype payloadSize, Flaw flaw) {
 }
 
 QByteArray buildPackage(Shape shape, const Signer& signer, Flaw flaw, const Makeup& makeup = {}) {
-    const auto files = filesOf(shape);
+    const auto files = filesOf(shape, makeup.payload);
     const auto layout = layoutOf(shape, files, signer, makeup.checksum);
     auto [compressed, declared] =
         compress(tableOfContents(shape, files, layout, signer, flaw, makeup));
@@ -328,11 +365,23 @@ QByteArray InstallerFixtures::packageWith(const TableMarkup& markup,
                                           const TableChecksum& checksum) {
     const auto identity = InstallerSigningCertificates::signer(SignerProfile::codeSigning);
     return buildPackage(Shape::minimal, signerFor(identity, identity.certificatePath, {}),
-                        Flaw::none, {markup, checksum});
+                        Flaw::none, {markup, checksum, {}, {}, 1});
 }
 
 QByteArray InstallerFixtures::packageWith(const TableMarkup& markup) {
     return packageWith(markup, TableChecksum{});
+}
+
+QByteArray InstallerFixtures::packageListing(const ListedCertificates& listed) {
+    const auto identity = InstallerSigningCertificates::signer(SignerProfile::codeSigning);
+    return buildPackage(Shape::minimal, signerFor(identity, identity.certificatePath, {}),
+                        Flaw::none, {{}, {}, listed, {}, 1});
+}
+
+QByteArray InstallerFixtures::packageReading(const QByteArray& payload, qsizetype references) {
+    const auto identity = InstallerSigningCertificates::signer(SignerProfile::codeSigning);
+    return buildPackage(Shape::minimal, signerFor(identity, identity.certificatePath, {}),
+                        Flaw::none, {{}, {}, {}, payload, references});
 }
 
 QByteArray InstallerFixtures::realFormatPackage(PackageFlaw flaw) {

@@ -13,6 +13,12 @@ using ImageFlaw = InstallerFixtures::ImageFlaw;
 using TableMarkup = InstallerFixtures::TableMarkup;
 using TableChecksum = InstallerFixtures::TableChecksum;
 
+// What the tool may use, as the kernel counts it.
+struct ChildLimits {
+    rlim_t processorSeconds = RLIM_INFINITY;
+    rlim_t addressSpaceBytes = RLIM_INFINITY;
+};
+
 // The stand-in assessment tool accepts only installers signed by a signer that chains to its
 // trust anchors, and fails closed.
 class InstallerSpctlTest : public QObject {
@@ -40,11 +46,17 @@ private Q_SLOTS:
     void tableIsReadToItsEnd();
     void headerNamesOnlyTheTableChecksum_data();
     void headerNamesOnlyTheTableChecksum();
+    void propertyListIsReadLikeATable_data();
+    void propertyListIsReadLikeATable();
+    void costlyPropertyListStaysWithinAMemoryBound_data();
+    void costlyPropertyListStaysWithinAMemoryBound();
+    void certificateListsAreBounded_data();
+    void certificateListsAreBounded();
     void toolRejectsOnceItsProcessorTimeIsUsedUp();
 
 private:
     int assess(const QByteArray& content, const QStringList& arguments, const QString& anchors,
-               rlim_t processorSeconds = RLIM_INFINITY);
+               ChildLimits limits = {});
 
     QTemporaryDir m_folder;
 };
@@ -74,7 +86,7 @@ QString anchorsPath(Anchors anchors) {
 } // namespace
 
 int InstallerSpctlTest::assess(const QByteArray& content, const QStringList& arguments,
-                               const QString& anchors, rlim_t processorSeconds) {
+                               const QString& anchors, ChildLimits limits) {
     const auto path = m_folder.filePath(QStringLiteral("installer"));
     QFile::remove(path);
     if (content != "<missing>") {
@@ -89,15 +101,17 @@ int InstallerSpctlTest::assess(const QByteArray& content, const QStringList& arg
         environment.insert(QStringLiteral("CORVEXA_INSTALLER_ANCHORS"), anchors);
     QProcess tool;
     tool.setProcessEnvironment(environment);
-    if (processorSeconds != RLIM_INFINITY)
-        tool.setChildProcessModifier([processorSeconds] {
-            rlimit processor{};
-            getrlimit(RLIMIT_CPU, &processor);
-            processor.rlim_cur = std::min(processor.rlim_max, processorSeconds);
-            const rlimit noCore{0, 0};
-            setrlimit(RLIMIT_CPU, &processor);
-            setrlimit(RLIMIT_CORE, &noCore);
-        });
+    tool.setChildProcessModifier([limits] {
+        const auto lower = [](int resource, rlim_t value) {
+            rlimit limit{};
+            getrlimit(resource, &limit);
+            limit.rlim_cur = std::min(limit.rlim_cur, value);
+            setrlimit(resource, &limit);
+        };
+        lower(RLIMIT_CPU, limits.processorSeconds);
+        lower(RLIMIT_AS, limits.addressSpaceBytes);
+        lower(RLIMIT_CORE, 0);
+    });
     tool.start(QStringLiteral(CORVEXA_SPCTL_PATH), arguments + QStringList{path});
     if (!tool.waitForFinished(30'000) || tool.exitStatus() != QProcess::NormalExit ||
         !tool.readAllStandardOutput().isEmpty())
@@ -359,6 +373,7 @@ void InstallerSpctlTest::tableInflationStaysWithinTheDeclaredSize() {
 }
 
 // A validly signed 24 MiB table in a small file grew the tool past 300 MiB before any check.
+// Every row runs under the same bound, whatever it makes the tool keep.
 void InstallerSpctlTest::largeTableStaysWithinAMemoryBound_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("exitCode");
@@ -366,6 +381,9 @@ void InstallerSpctlTest::largeTableStaysWithinAMemoryBound_data() {
         << InstallerFixtures::package(PackageFlaw::largeTable) << 0;
     QTest::newRow("24 MiB of one text run")
         << InstallerFixtures::package(PackageFlaw::longTextRun) << 3;
+    // Each of them was kept and decoded before the signature was judged: hundreds of MB.
+    QTest::newRow("60 MB of one certificate listed again and again")
+        << InstallerFixtures::packageListing({60'000, 0, false}) << 3;
 }
 
 void InstallerSpctlTest::largeTableStaysWithinAMemoryBound() {
@@ -460,7 +478,7 @@ void InstallerSpctlTest::tableIsReadToItsEnd() {
 }
 
 // Up to 64 KB of unsigned bytes fitted between the header's fixed fields and its size, and the
-// name code 3 gives was never read.
+// name code 3 gives was never read; a SHA-512 table numbered as the newer writer does was refused.
 void InstallerSpctlTest::headerNamesOnlyTheTableChecksum_data() {
     QTest::addColumn<TableChecksum>("checksum");
     QTest::addColumn<int>("exitCode");
@@ -485,6 +503,12 @@ void InstallerSpctlTest::headerNamesOnlyTheTableChecksum_data() {
     row("code 3, name without its NUL", 3, "sha256ab", "sha256") << 3;
     row("code 3, padded past 64 bytes", 3, named("sha256", 40), "sha256") << 3;
     row("code 3, padded to no multiple of 4", 3, named("sha256", 7), "sha256") << 3;
+    // The newer writer's numbering: code 4 is SHA-512, with nothing after the fixed fields.
+    row("code 4, unnamed, SHA-512 table", 4, {}, "sha512") << 0;
+    row("code 4, unnamed, SHA-256 table", 4, {}, "sha256") << 3;
+    row("code 4, unnamed, SHA-1 table", 4, {}, "sha1") << 3;
+    row("code 4, named sha512", 4, named("sha512", 36), "sha512") << 3;
+    row("code 5, unnamed, SHA-512 table", 5, {}, "sha512") << 3;
 }
 
 void InstallerSpctlTest::headerNamesOnlyTheTableChecksum() {
@@ -495,13 +519,125 @@ void InstallerSpctlTest::headerNamesOnlyTheTableChecksum() {
              exitCode);
 }
 
-// A run killed by its processor time limit must reject the file as any failed check does.
+namespace {
+const QByteArray kPropertyListStart("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+const QByteArray kPublicDocumentType(
+    "<!DOCTYPE plist PUBLIC \"-//Example//DTD PLIST 1.0//EN\" "
+    "\"http://www.example.com/DTDs/PropertyList-1.0.dtd\">\n");
+const QByteArray kPropertyListBody(
+    "<plist version=\"1.0\"><dict><key>resource-fork</key><dict/></dict></plist>\n");
+
+QByteArray nested(int depth) {
+    return "<plist version=\"1.0\">" + QByteArray("<array>").repeated(depth - 1) +
+           QByteArray("</array>").repeated(depth - 1) + "</plist>\n";
+}
+
+QByteArray plistWithAttributes(int attributes) {
+    return element(attributes, "a%=\"\"").replace("<e", "<plist").chopped(2) +
+           "><dict/></plist>\n";
+}
+
+// A 4,096-character entity referenced `references` times in the root's attribute.
+QByteArray entityExpansion(int references) {
+    return kPropertyListStart + "<!DOCTYPE plist [<!ENTITY e \"" + QByteArray(4096, 'x') +
+           "\">]>\n<plist version=\"" + QByteArray("&e;").repeated(references) +
+           "\"><dict/></plist>\n";
+}
+} // namespace
+
+// A disk image's property list was read by a reader that expanded every entity it declared and
+// resolved tags of any number of attributes, before any signature was checked; and nothing past
+// the root's start tag was read.
+void InstallerSpctlTest::propertyListIsReadLikeATable_data() {
+    QTest::addColumn<QByteArray>("propertyList");
+    QTest::addColumn<int>("exitCode");
+    const auto& start = kPropertyListStart;
+    const auto& body = kPropertyListBody;
+    QTest::newRow("without a document type") << start + body << 0;
+    QTest::newRow("a public document type, as real images carry")
+        << start + kPublicDocumentType + body << 0;
+    QTest::newRow("a document type whose identifier holds '[' and '>'")
+        << start + "<!DOCTYPE plist SYSTEM \"http://example.com/[plist]>.dtd\">\n" + body << 0;
+    QTest::newRow("an entity declared and referenced") << entityExpansion(2) << 3;
+    QTest::newRow("an entity declared, never referenced")
+        << start + "<!DOCTYPE plist [<!ENTITY e \"x\">]>\n" + body << 3;
+    QTest::newRow("an empty internal subset")
+        << start + "<!DOCTYPE plist PUBLIC \"-//Example//DTD PLIST 1.0//EN\" \"p.dtd\" []>\n" +
+               body
+        << 3;
+    QTest::newRow("an entity nothing declares")
+        << start + kPublicDocumentType + "<plist version=\"1.0\"><dict><key>&e;</key></dict></plist>"
+        << 3;
+    QTest::newRow("64 attributes on the root") << start + plistWithAttributes(64) << 0;
+    QTest::newRow("65 attributes on the root") << start + plistWithAttributes(65) << 3;
+    QTest::newRow("elements nested 64 deep") << start + nested(64) << 0;
+    QTest::newRow("elements nested 65 deep") << start + nested(65) << 3;
+    QTest::newRow("cut short inside the root") << start + "<plist version=\"1.0\"><dict>" << 3;
+    QTest::newRow("a second root") << start + body + body << 3;
+    QTest::newRow("another root") << start + "<dict/>\n" << 3;
+}
+
+void InstallerSpctlTest::propertyListIsReadLikeATable() {
+    QFETCH(QByteArray, propertyList);
+    QFETCH(int, exitCode);
+    QCOMPARE(assess(InstallerFixtures::diskImageWith(propertyList), kOpen,
+                    anchorsPath(Anchors::testAuthority)),
+             exitCode);
+}
+
+// A 1.2 MB image whose list expanded an entity 400,000 times grew the tool to 3.1 GB; one whose
+// root had 100,000 attributes cost it seconds of processor time with their square.
+void InstallerSpctlTest::costlyPropertyListStaysWithinAMemoryBound_data() {
+    QTest::addColumn<QByteArray>("propertyList");
+    QTest::newRow("400,000 references to a 4,096-character entity") << entityExpansion(400'000);
+    QTest::newRow("100,000 attributes on the root")
+        << kPropertyListStart + plistWithAttributes(100'000);
+}
+
+void InstallerSpctlTest::costlyPropertyListStaysWithinAMemoryBound() {
+    QFETCH(QByteArray, propertyList);
+    // The address space keeps a tool that expands the entity from taking the machine's memory.
+    constexpr rlim_t kAddressSpace = 2048ull * 1024 * 1024;
+    QCOMPARE(assess(InstallerFixtures::diskImageWith(propertyList), kOpen,
+                    anchorsPath(Anchors::testAuthority), {RLIM_INFINITY, kAddressSpace}),
+             3);
+    // The largest resident size of any child so far, this tool run included.
+    rusage usage{};
+    QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    QVERIFY2(usage.ru_maxrss < 64 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
+}
+
+// Every certificate a table or a CMS signature listed was decoded before the signature was
+// judged, so that a small file listing a tiny one hundreds of thousands of times cost the tool
+// hundreds of MB.
+void InstallerSpctlTest::certificateListsAreBounded_data() {
+    QTest::addColumn<InstallerFixtures::ListedCertificates>("listed");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("the signer's and 15 others") << InstallerFixtures::ListedCertificates{15, 0} << 0;
+    QTest::newRow("the signer's and 16 others") << InstallerFixtures::ListedCertificates{16, 0} << 3;
+    QTest::newRow("the signer's and one of 200 KiB")
+        << InstallerFixtures::ListedCertificates{1, 200 * 1024} << 0;
+    QTest::newRow("the signer's and two of 130 KiB")
+        << InstallerFixtures::ListedCertificates{2, 130 * 1024} << 3;
+}
+
+void InstallerSpctlTest::certificateListsAreBounded() {
+    QFETCH(InstallerFixtures::ListedCertificates, listed);
+    QFETCH(int, exitCode);
+    const auto anchors = anchorsPath(Anchors::testAuthority);
+    QCOMPARE(assess(InstallerFixtures::packageListing(listed), kInstall, anchors), exitCode);
+    QCOMPARE(assess(InstallerFixtures::diskImageCarrying(listed), kOpen, anchors), exitCode);
+}
+
+// A run stopped by its processor time limit must reject the file as any failed check does.
 void InstallerSpctlTest::toolRejectsOnceItsProcessorTimeIsUsedUp() {
-    // A valid signed table of 64 MiB costs seconds of processor time.
-    const QByteArray entry("<file id=\"9\"><name>padding</name><type>file</type></file>");
-    const auto package =
-        InstallerFixtures::packageWith({{}, entry, 63 * 1024 * 1024 / entry.size(), {}, {}});
-    QCOMPARE(assess(package, kInstall, anchorsPath(Anchors::testAuthority), 1), 3);
+    const auto anchors = anchorsPath(Anchors::testAuthority);
+    const QByteArray payload(16 * 1024 * 1024, 'p');
+    // Files may share their data: the tool hashes it for each of them.
+    QCOMPARE(assess(InstallerFixtures::packageReading(payload, 2), kInstall, anchors), 0);
+    // 64 GiB to hash, a minute of processor time here: far more than the one second given, on
+    // a machine many times faster too.
+    QCOMPARE(assess(InstallerFixtures::packageReading(payload, 4096), kInstall, anchors, {1}), 3);
 }
 
 QTEST_GUILESS_MAIN(InstallerSpctlTest)

@@ -1,12 +1,13 @@
 #include "DiskImageCheck.h"
 
 #include "BigEndianReader.h"
+#include "CertificateLimits.h"
 #include "CodeDirectory.h"
 #include "EmbeddedSignature.h"
+#include "PropertyList.h"
 #include "TrustAnchors.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
 #include <openssl/objects.h>
 
 namespace {
@@ -32,16 +33,6 @@ struct Trailer {
     std::uint64_t signatureOffset = 0;
     std::uint64_t signatureLength = 0;
 };
-
-bool isPropertyList(const QByteArray& text) {
-    QXmlStreamReader xml(text);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement())
-            return xml.name() == u"plist";
-    }
-    return false;
-}
 
 bool readAt(QFile& file, std::uint64_t offset, std::uint64_t length, QByteArray* out) {
     if (!file.seek(qint64(offset)))
@@ -104,11 +95,18 @@ bool digestIsStrong(CMS_ContentInfo* message) {
     }
 }
 
-// A detached CMS signature over `content` by one signer who chains to `anchors`.
+// A detached CMS signature over `content` by one signer who chains to `anchors`. The message
+// holds every certificate it lists: bounding it before it is decoded bounds their bytes.
 bool cmsHolds(const QByteArray& cms, const QByteArray& content, const TrustAnchors& anchors) {
+    if (cms.size() > kMostCertificateBytes)
+        return false;
     auto* cursor = reinterpret_cast<const unsigned char*>(cms.constData());
     const CmsHandle message(d2i_CMS_ContentInfo(nullptr, &cursor, long(cms.size())));
-    if (!message || CMS_is_detached(message.get()) != 1 || !digestIsStrong(message.get()))
+    if (!message)
+        return false;
+    const CertificateStackHandle certificates(CMS_get1_certs(message.get()));
+    if (!certificates || sk_X509_num(certificates.get()) > kMostCertificates ||
+        CMS_is_detached(message.get()) != 1 || !digestIsStrong(message.get()))
         return false;
     const BioHandle signedBytes(BIO_new_mem_buf(content.constData(), int(content.size())));
     // The chain is judged below against the anchors, the same way for packages.
@@ -116,7 +114,6 @@ bool cmsHolds(const QByteArray& cms, const QByteArray& content, const TrustAncho
                                    CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) != 1)
         return false;
     const BorrowedCertificatesHandle signers(CMS_get0_signers(message.get()));
-    const CertificateStackHandle certificates(CMS_get1_certs(message.get()));
     return signers && sk_X509_num(signers.get()) == 1 &&
            anchors.trusts(sk_X509_value(signers.get(), 0), certificates.get());
 }

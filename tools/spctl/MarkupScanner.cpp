@@ -9,10 +9,10 @@ const char* find(const char* from, const char* end, char wanted) {
 } // namespace
 
 bool MarkupScanner::add(QByteArrayView text) {
-    // Any other "<!" is a document type declaration.
     static constexpr Section kComment{"--", "-->"};
     static constexpr Section kCharacterData{"[CDATA[", "]]>"};
     static constexpr Section kInstruction{"", "?>"};
+    static constexpr Section kDocumentType{"DOCTYPE", ">"};
     const char* at = text.data();
     const char* const end = at + text.size();
     while (at < end) {
@@ -36,13 +36,17 @@ bool MarkupScanner::add(QByteArrayView text) {
             }
             break;
         case State::opening:
-            // "<!" opens a comment or a CDATA section, told apart by their first character.
+            // "<!" opens a comment, a CDATA section or a document type declaration, told apart
+            // by their first character; any other is refused.
             if (!m_section)
-                m_section = *at == '[' ? &kCharacterData : &kComment;
+                m_section = *at == '[' ? &kCharacterData
+                            : *at == 'D' && m_documentType == DocumentType::withoutInternalSubset
+                                ? &kDocumentType
+                                : &kComment;
             if (*at++ != m_section->opening[std::size_t(m_matched)])
                 return false;
             if (std::size_t(++m_matched) == m_section->opening.size()) {
-                m_state = State::closing;
+                m_state = m_section == &kDocumentType ? State::declaration : State::closing;
                 m_matched = 0;
             }
             break;
@@ -68,12 +72,27 @@ bool MarkupScanner::add(QByteArrayView text) {
             break;
         }
         case State::quoted:
+        case State::declarationQuoted:
             at = find(at, end, m_quote);
             if (!at)
                 return true;
             ++at;
-            m_state = State::tag;
+            m_state = m_state == State::quoted ? State::tag : State::declaration;
             break;
+        case State::declaration: {
+            // Its identifiers may hold '>' and '[' within their quotes; outside them, '[' opens
+            // the internal subset, where entities are declared.
+            const char c = *at++;
+            if (c == '[')
+                return false;
+            if (c == '"' || c == '\'') {
+                m_quote = c;
+                m_state = State::declarationQuoted;
+            } else if (c == '>') {
+                m_state = State::text;
+            }
+            break;
+        }
         }
     }
     return true;

@@ -1,11 +1,11 @@
 #include "TableOfContentsReader.h"
 
+#include "CertificateLimits.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace {
-constexpr qsizetype kDeepestNesting = 64;
-
 std::optional<std::uint64_t> numberFrom(const QString& text) {
     const auto digits = text.trimmed();
     if (digits.isEmpty() ||
@@ -110,7 +110,7 @@ bool TableOfContentsReader::startElement() {
     m_open.append(name);
     const auto depth = m_open.size();
     // A field holds text only.
-    if (depth > kDeepestNesting || m_text)
+    if (depth > MarkupScanner::kDeepestNesting || m_text)
         return false;
     if (depth == 1)
         return name == u"xar";
@@ -197,9 +197,14 @@ bool TableOfContentsReader::keepField(const QString& name) {
         return m_fields.archivedChecksum.has_value();
     }
     const auto certificate = certificateFrom(*m_text);
-    if (certificate)
-        m_table.certificates.append(*certificate);
-    return certificate.has_value();
+    if (!certificate)
+        return false;
+    m_certificateBytes += certificate->size();
+    if (m_table.certificates.size() == kMostCertificates ||
+        m_certificateBytes > kMostCertificateBytes)
+        return false;
+    m_table.certificates.append(*certificate);
+    return true;
 }
 
 bool TableOfContentsReader::endRecord() {

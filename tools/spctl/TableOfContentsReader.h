@@ -27,7 +27,8 @@ public:
     // <signature> and one <x-signature>, each with one numeric <offset> and <size>, and whose
     // files' <data> and <ea> elements each have one numeric <offset> and <length> and one
     // hexadecimal <archived-checksum>. Certificates are base64 in the <signature>'s
-    // <X509Certificate>s.
+    // <X509Certificate>s, at most kMostCertificates of them and kMostCertificateBytes in all
+    // (CertificateLimits.h).
     [[nodiscard]] std::optional<TableOfContents> finish();
 
 private:
@@ -64,6 +65,7 @@ private:
     Fields m_fields;
     std::optional<QString> m_text; // the text of the field being read
     qsizetype m_textDepth = 0;
+    qsizetype m_certificateBytes = 0; // decoded, of the certificates kept
     bool m_tocSeen = false;
     bool m_checksumSeen = false;
     bool m_signatureSeen = false;

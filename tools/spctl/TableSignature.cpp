@@ -12,12 +12,15 @@ namespace {
 constexpr std::uint64_t kMaximumSignatureSize = 64 * 1024;
 constexpr std::uint32_t kSha1Code = 1;
 constexpr std::uint32_t kNamedInTableCode = 3;
+constexpr std::uint32_t kSha512Code = 4;
 
 // The checksum's digest, named twice: by the header's code and the table's style.
 const EVP_MD* checksumDigest(std::uint32_t code, const QString& style) {
     const auto* digest = digestNamed(style);
     if (code == kSha1Code)
         return digest == EVP_sha1() ? digest : nullptr;
+    if (code == kSha512Code)
+        return digest == EVP_sha512() ? digest : nullptr;
     return code == kNamedInTableCode && digest != EVP_sha1() ? digest : nullptr;
 }
 

@@ -9,6 +9,7 @@ namespace {
 constexpr qsizetype kShortestHeader = 28;
 constexpr std::uint16_t kKnownVersion = 1;
 constexpr std::uint32_t kNamedChecksumCode = 3;
+constexpr std::uint32_t kLastChecksumCode = 4;
 // Code 3 follows the fixed fields with the checksum's name, NUL-terminated and NUL-padded to a
 // multiple of 4 bytes or to a 36-byte field: 64 bytes in all at most.
 constexpr qsizetype kLongestHeader = 64;
@@ -23,12 +24,13 @@ std::optional<QString> checksumNamed(const QByteArray& named) {
 }
 
 // What the header's checksum code and the bytes after its fixed fields declare: codes 0 to 2
-// have nothing there; code 3 a name, or, as the platform's own newer writer has it, nothing,
-// which means SHA-256.
+// and 4 have nothing there; code 3 a name, or nothing. The platform's own newer writer gives no
+// name and numbers SHA-256 as 3 and SHA-512 as 4.
 std::optional<QString> declaredChecksum(std::uint32_t code, const QByteArray& named) {
     static const QString kUnnamed[] = {QStringLiteral("none"), QStringLiteral("sha1"),
-                                       QStringLiteral("md5"), QStringLiteral("sha256")};
-    if (code > kNamedChecksumCode)
+                                       QStringLiteral("md5"), QStringLiteral("sha256"),
+                                       QStringLiteral("sha512")};
+    if (code > kLastChecksumCode)
         return std::nullopt;
     if (named.isEmpty())
         return kUnnamed[code];

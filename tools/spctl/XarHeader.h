@@ -14,7 +14,7 @@ struct XarHeader {
     std::uint32_t checksumCode = 0;
     // The checksum the header declares, in lower case as the table's checksum style names it:
     // "none", "sha1" or "md5" for codes 0 to 2; for code 3, the name the header gives, or
-    // "sha256" when it gives none.
+    // "sha256" when it gives none; "sha512" for code 4.
     QString checksumName;
 
     [[nodiscard]] std::uint64_t heapStart() const { return headerSize + compressedSize; }
