@@ -95,11 +95,8 @@ bool digestIsStrong(CMS_ContentInfo* message) {
     }
 }
 
-// A detached CMS signature over `content` by one signer who chains to `anchors`. The message
-// holds every certificate it lists: bounding it before it is decoded bounds their bytes.
+// A detached CMS signature over `content` by one signer who chains to `anchors`.
 bool cmsHolds(const QByteArray& cms, const QByteArray& content, const TrustAnchors& anchors) {
-    if (cms.size() > kMostCertificateBytes)
-        return false;
     auto* cursor = reinterpret_cast<const unsigned char*>(cms.constData());
     const CmsHandle message(d2i_CMS_ContentInfo(nullptr, &cursor, long(cms.size())));
     if (!message)
@@ -130,7 +127,9 @@ bool isTrustedDiskImage(const QString& path, const TrustAnchors& anchors) {
         !isPropertyList(propertyList) ||
         !readAt(file, trailer->signatureOffset, trailer->signatureLength, &superBlob))
         return false;
-    const auto signature = EmbeddedSignature::parse(superBlob);
+    // The message holds every certificate it lists: bounding it before it is decoded bounds
+    // their bytes.
+    const auto signature = EmbeddedSignature::parse(superBlob, kMostCertificateBytes);
     const auto directory =
         signature ? CodeDirectory::parse(signature->codeDirectory) : std::nullopt;
     // Hashing the image comes last: it reads the whole file.

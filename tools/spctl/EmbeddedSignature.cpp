@@ -12,26 +12,27 @@ constexpr qsizetype kBlobHeaderSize = 8;
 constexpr qsizetype kIndexEntrySize = 8;
 
 // The blob at `offset` (magic and length first), when it has `magic` and lies within `bytes`.
-std::optional<QByteArray> blobAt(const QByteArray& bytes, std::uint32_t offset,
-                                 std::uint32_t magic) {
+std::optional<QByteArrayView> blobAt(const QByteArray& bytes, std::uint32_t offset,
+                                     std::uint32_t magic) {
     const BigEndianReader reader(bytes);
     const auto length = reader.at<std::uint32_t>(qsizetype(offset) + 4);
     if (reader.at<std::uint32_t>(offset) != magic || !length || *length < kBlobHeaderSize ||
         !rangeWithin(offset, *length, std::uint64_t(bytes.size())))
         return std::nullopt;
-    return bytes.mid(offset, *length);
+    return QByteArrayView(bytes).sliced(offset, *length);
 }
 } // namespace
 
-std::optional<EmbeddedSignature> EmbeddedSignature::parse(const QByteArray& superBlob) {
+std::optional<EmbeddedSignature> EmbeddedSignature::parse(const QByteArray& superBlob,
+                                                          qsizetype mostCmsBytes) {
     const BigEndianReader reader(superBlob);
     const auto count = reader.at<std::uint32_t>(8);
     if (reader.at<std::uint32_t>(0) != kSuperBlobMagic ||
         reader.at<std::uint32_t>(4) != std::uint32_t(superBlob.size()) || !count ||
         !rangeWithin(12, std::uint64_t(*count) * kIndexEntrySize, std::uint64_t(superBlob.size())))
         return std::nullopt;
-    std::optional<QByteArray> codeDirectory;
-    std::optional<QByteArray> cms;
+    std::optional<QByteArrayView> codeDirectory;
+    std::optional<QByteArrayView> cms;
     for (std::uint32_t entry = 0; entry < *count; ++entry) {
         const auto at = 12 + qsizetype(entry) * kIndexEntrySize;
         const auto type = reader.at<std::uint32_t>(at).value_or(0);
@@ -45,7 +46,9 @@ std::optional<EmbeddedSignature> EmbeddedSignature::parse(const QByteArray& supe
                 return std::nullopt;
         }
     }
-    if (!codeDirectory || !cms || cms->size() == kBlobHeaderSize)
+    if (!codeDirectory || !cms || cms->size() == kBlobHeaderSize ||
+        cms->size() - kBlobHeaderSize > mostCmsBytes)
         return std::nullopt;
-    return EmbeddedSignature{*codeDirectory, cms->mid(kBlobHeaderSize)};
+    return EmbeddedSignature{codeDirectory->toByteArray(),
+                             cms->sliced(kBlobHeaderSize).toByteArray()};
 }

@@ -2,6 +2,7 @@
 
 #include "MarkupScanner.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 namespace {
@@ -27,7 +28,12 @@ bool isPropertyList(const QByteArray& text) {
     MarkupScanner markup(MarkupScanner::DocumentType::withoutInternalSubset);
     if (!markup.add(text))
         return false;
-    QXmlStreamReader xml(text);
+    // Read from a device, the text is decoded a piece at a time, never whole.
+    QBuffer device;
+    device.setData(text);
+    if (!device.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&device);
     xml.setNamespaceProcessing(false);
     qsizetype depth = 0;
     while (!xml.atEnd()) {
