@@ -1,26 +1,33 @@
-// The assessment tool's time on tables of costly shapes, against a plain table of the largest
-// size it reads (64 MiB of <file> entries). Each shape runs `runs` times, alternating with the
-// plain table; medians are printed.
+// The assessment tool's time and peak memory on installers of costly shapes: tables of contents
+// against a plain table of the largest size it reads (64 MiB of <file> entries), disk-image
+// property lists against a plain list of that size, and certificate lists. Each shape runs `runs`
+// times, alternating with its plain reference; medians are printed.
 // Usage: bench_table_shapes [runs]   (default 3)
 
+#include "FixtureSigning.h"
 #include "InstallerFixtures.h"
 #include "TestCertificates.h"
 
 #include "BenchSupport.h"
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 using TableMarkup = InstallerFixtures::TableMarkup;
 constexpr qsizetype kLargestTable = 64 * 1024 * 1024 - 4096; // room for the package's own text
+constexpr qsizetype kLargestList = 64 * 1024 * 1024 - 4096;
+
+enum class Kind { package, diskImage };
 
 struct Shape {
     const char* name;
-    TableMarkup markup;
+    Kind kind;
+    std::function<QByteArray()> make;
 };
 
 QByteArray element(int attributes, const char* attribute, const char* end = "/>") {
@@ -36,54 +43,134 @@ TableMarkup filled(const QByteArray& unit, const QByteArray& before = {},
     return {before, unit, (kLargestTable - before.size() - after.size()) / unit.size(), after, {}};
 }
 
-QList<Shape> shapes() {
+Shape table(const char* name, const TableMarkup& markup) {
+    return {name, Kind::package, [markup] { return InstallerFixtures::packageWith(markup); }};
+}
+
+QList<Shape> tableShapes() {
     const auto declarations = element(50'000, "xmlns:p%=\"urn:%\"", ">");
     const auto attributes = element(95'000, "a%=\"\"");
     return {
-        {"plain: 64 MiB of <file> entries",
-         filled("<file id=\"9\"><name>padding</name><type>file</type></file>")},
-        {"50,000 xmlns: on one element, 200,000 empty elements",
-         {declarations, "<e/>", 200'000, "</e>", {}}},
-        {"the same, declaring 64 MiB", filled("<e/>", declarations, "</e>")},
-        {"one element with 95,000 attributes", {attributes, {}, 0, {}, {}}},
-        {"eight elements like it", {attributes.repeated(8), {}, 0, {}, {}}},
-        {"64 MiB of elements of 4 attributes", filled(element(4, "a%=\"\""))},
-        {"64 MiB of elements of 64 attributes (the most allowed)", filled(element(64, "a%=\"\""))},
-        {"64 MiB of elements of 64 xmlns: (the most allowed)",
-         filled(element(64, "xmlns:p%=\"u\""))},
-        {"64 MiB of one comment", {"<!--", "<e a=\"\"/>", (kLargestTable - 7) / 9, "-->", {}}},
+        table("50,000 xmlns: on one element, 200,000 empty elements",
+              {declarations, "<e/>", 200'000, "</e>", {}}),
+        table("the same, declaring 64 MiB", filled("<e/>", declarations, "</e>")),
+        table("one element with 95,000 attributes", {attributes, {}, 0, {}, {}}),
+        table("eight elements like it", {attributes.repeated(8), {}, 0, {}, {}}),
+        table("64 MiB of elements of 4 attributes", filled(element(4, "a%=\"\""))),
+        table("64 MiB of elements of 64 attributes (the most allowed)",
+              filled(element(64, "a%=\"\""))),
+        table("64 MiB of elements of 64 xmlns: (the most allowed)",
+              filled(element(64, "xmlns:p%=\"u\""))),
+        table("64 MiB of one comment", {"<!--", "<e a=\"\"/>", (kLargestTable - 7) / 9, "-->", {}}),
+        {"64 MiB table of one certificate, 60,000 times", Kind::package,
+         [] {
+             return InstallerFixtures::packageListing({60'000, 0, false});
+         }},
+    };
+}
+
+const QByteArray kListStart("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+
+// A property list whose root holds `unit` repeated to the largest size the tool reads.
+QByteArray filledList(const QByteArray& unit) {
+    const QByteArray head = kListStart + "<plist version=\"1.0\"><array>";
+    const QByteArray tail("</array></plist>\n");
+    return head + unit.repeated((kLargestList - head.size() - tail.size()) / unit.size()) + tail;
+}
+
+Shape list(const char* name, const std::function<QByteArray()>& text) {
+    return {name, Kind::diskImage, [text] { return InstallerFixtures::diskImageWith(text()); }};
+}
+
+QByteArray entityExpansion(int references) {
+    return kListStart + "<!DOCTYPE plist [<!ENTITY e \"" + QByteArray(4096, 'x') +
+           "\">]>\n<plist version=\"" + QByteArray("&e;").repeated(references) +
+           "\"><dict/></plist>\n";
+}
+
+QByteArray rootAttributes(int attributes) {
+    return kListStart +
+           element(attributes, "a%=\"\"", "><dict/></plist>\n").replace("<e", "<plist");
+}
+
+// DER: `content` under `tag`, its length in the shortest form.
+QByteArray der(char tag, const QByteArray& content) {
+    QByteArray length;
+    for (auto left = quint64(content.size()); left > 0; left >>= 8)
+        length.prepend(char(left & 0xff));
+    if (content.size() < 0x80)
+        return tag + QByteArray(1, char(content.size())) + content;
+    return tag + QByteArray(1, char(0x80 | length.size())) + length + content;
+}
+
+// A CMS message that carries `certificate` `count` times and signs nothing.
+QByteArray messageCarrying(const QByteArray& certificate, qsizetype count) {
+    const QByteArray signedDataType = QByteArray::fromHex("06092a864886f70d010702");
+    const QByteArray dataType = QByteArray::fromHex("06092a864886f70d010701");
+    const auto signedData =
+        der(0x30, QByteArray::fromHex("020101") + der(0x31, {}) + der(0x30, dataType) +
+                      der(char(0xa0), certificate.repeated(count)) + der(0x31, {}));
+    return der(0x30, signedDataType + der(char(0xa0), signedData));
+}
+
+QList<Shape> diskImageShapes() {
+    return {
+        list("400,000 references to a 4,096-character entity",
+             [] { return entityExpansion(400'000); }),
+        list("800,000 references to it", [] { return entityExpansion(800'000); }),
+        list("100,000 attributes on the root", [] { return rootAttributes(100'000); }),
+        list("200,000 attributes on the root", [] { return rootAttributes(200'000); }),
+        list("64 MiB of elements of 64 attributes (the most allowed)",
+             [] { return filledList(element(64, "a%=\"\"")); }),
+        {"a CMS of 60 MB carrying one certificate again and again", Kind::diskImage,
+         [] {
+             const auto signer = FixtureSigning::certificateAt(
+                 InstallerSigningCertificates::shared().signerCertificatePath);
+             const auto certificate = FixtureSigning::derOf(signer.get());
+             return InstallerFixtures::diskImageCarryingMessage(
+                 messageCarrying(certificate, 60'000'000 / certificate.size()));
+         }},
     };
 }
 
 struct Run {
     double seconds = 0;
     double processorSeconds = 0;
+    double peakMegabytes = 0;
     int exitCode = -1;
 };
 
-double childProcessorSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+double secondsOf(const timeval& time) {
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
 }
 
-Run assess(const QString& path) {
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("CORVEXA_INSTALLER_ANCHORS"),
-                       TestCertificates::shared().caCertificatePath);
-    QProcess tool;
-    tool.setProcessEnvironment(environment);
-    const double before = childProcessorSeconds();
+// One tool run, waited for with its own resource usage.
+Run assess(const QString& path, Kind kind) {
+    QList<QByteArray> arguments{CORVEXA_SPCTL_PATH, "--assess", "--type"};
+    arguments += kind == Kind::package
+                     ? QList<QByteArray>{"install"}
+                     : QList<QByteArray>{"open", "--context", "context:primary-signature"};
+    arguments += path.toLocal8Bit();
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     QElapsedTimer timer;
     timer.start();
-    tool.start(
-        QStringLiteral(CORVEXA_SPCTL_PATH),
-        {QStringLiteral("--assess"), QStringLiteral("--type"), QStringLiteral("install"), path});
-    tool.waitForFinished(-1);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    return {seconds, childProcessorSeconds() - before,
-            tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1};
+    // Forked, not spawned: a spawned child shares this process's memory until it runs the tool,
+    // and would count this process's peak as its own.
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(CORVEXA_SPCTL_PATH, argv.data());
+        _exit(127);
+    }
+    if (child < 0)
+        return {};
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    return {timer.nsecsElapsed() / 1e9, secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime),
+            double(usage.ru_maxrss) / 1024, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 QString write(const QString& path, const QByteArray& bytes) {
@@ -92,34 +179,60 @@ QString write(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
     return path;
 }
+
+// Runs each shape alternately with `plain`, then prints the medians, the plain one's last.
+void measure(const Shape& plain, const QList<Shape>& shapes, int runs,
+             const QTemporaryDir& folder) {
+    const auto plainPath = write(folder.filePath(QStringLiteral("plain")), plain.make());
+    QList<double> plainSeconds;
+    QList<double> plainProcessor;
+    QList<double> plainPeak;
+    const auto runPlain = [&] {
+        const auto run = assess(plainPath, plain.kind);
+        plainSeconds << run.seconds;
+        plainProcessor << run.processorSeconds;
+        plainPeak << run.peakMegabytes;
+        return run;
+    };
+    Run plainRun;
+    for (const auto& shape : shapes) {
+        const auto path = write(folder.filePath(QStringLiteral("shape")), shape.make());
+        QList<double> seconds;
+        QList<double> processor;
+        QList<double> peak;
+        Run last;
+        for (int run = 0; run < runs; ++run) {
+            plainRun = runPlain();
+            last = assess(path, shape.kind);
+            seconds << last.seconds;
+            processor << last.processorSeconds;
+            peak << last.peakMegabytes;
+        }
+        std::printf("%-58s %9lld bytes  exit %d  %.3f s (CPU %.3f s)  peak %.1f MB\n", shape.name,
+                    QFile(path).size(), last.exitCode, median(seconds), median(processor),
+                    median(peak));
+    }
+    std::printf("%-58s %9lld bytes  exit %d  %.3f s (CPU %.3f s)  peak %.1f MB  (median of %lld)\n",
+                plain.name, QFile(plainPath).size(), plainRun.exitCode, median(plainSeconds),
+                median(plainProcessor), median(plainPeak), plainSeconds.size());
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    qputenv("CORVEXA_INSTALLER_ANCHORS",
+            TestCertificates::shared().caCertificatePath.toLocal8Bit());
     QTemporaryDir folder;
-    const auto all = shapes();
-    QStringList paths;
-    for (qsizetype index = 0; index < all.size(); ++index)
-        paths << write(folder.filePath(QString::number(index)),
-                       InstallerFixtures::packageWith(all[index].markup));
-    QList<double> plainSeconds;
-    for (qsizetype index = 1; index < all.size(); ++index) {
-        QList<double> seconds;
-        QList<double> processor;
-        Run last;
-        for (int run = 0; run < runs; ++run) {
-            plainSeconds << assess(paths[0]).seconds;
-            last = assess(paths[index]);
-            seconds << last.seconds;
-            processor << last.processorSeconds;
-        }
-        std::printf("%-56s %8lld bytes  exit %d  %.3f s (CPU %.3f s)\n", all[index].name,
-                    QFile(paths[index]).size(), last.exitCode, median(seconds), median(processor));
-    }
-    const auto plain = assess(paths[0]);
-    std::printf("%-56s %8lld bytes  exit %d  %.3f s (median of %lld runs; CPU %.3f s)\n",
-                all[0].name, QFile(paths[0]).size(), plain.exitCode, median(plainSeconds),
-                plainSeconds.size(), plain.processorSeconds);
+    measure(table("plain: 64 MiB of <file> entries",
+                  filled("<file id=\"9\"><name>padding</name><type>file</type></file>")),
+            tableShapes(), runs, folder);
+    measure(list("plain: a 64 MiB property list of <dict> entries",
+                 [] {
+                     return filledList(
+                         "<dict><key>Name</key><string>disk image</string>"
+                         "<key>Data</key><data>bWlzaAAAAAEAAAAAAAAAAAA=</data></dict>");
+                 }),
+            diskImageShapes(), runs, folder);
     return 0;
 }

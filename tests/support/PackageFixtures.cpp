@@ -42,7 +42,7 @@ struct Makeup {
     Markup markup;
     TableChecksum checksum;
     Listed listed;
-    QByteArray payload;         // in place of the shape's own, when given
+    QByteArray payload;       // in place of the shape's own, when given
     qsizetype references = 1; // the files whose data the payload is
 };
 
@@ -211,7 +211,8 @@ QList<QByteArray> listedCertificates(const Signer& signer, const Listed& listed)
     QList<QByteArray> certificates;
     const auto distinct = listed.distinct ? listed.count : qMin<qsizetype>(listed.count, 1);
     for (int serial = 1; serial <= distinct; ++serial)
-        certificates.append(derOf(fillerCertificate(serial, listed.padding, signer.key.get()).get()));
+        certificates.append(
+            derOf(fillerCertificate(serial, listed.padding, signer.key.get()).get()));
     return certificates;
 }
 

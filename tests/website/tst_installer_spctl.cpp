@@ -521,9 +521,8 @@ void InstallerSpctlTest::headerNamesOnlyTheTableChecksum() {
 
 namespace {
 const QByteArray kPropertyListStart("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-const QByteArray kPublicDocumentType(
-    "<!DOCTYPE plist PUBLIC \"-//Example//DTD PLIST 1.0//EN\" "
-    "\"http://www.example.com/DTDs/PropertyList-1.0.dtd\">\n");
+const QByteArray kPublicDocumentType("<!DOCTYPE plist PUBLIC \"-//Example//DTD PLIST 1.0//EN\" "
+                                     "\"http://www.example.com/DTDs/PropertyList-1.0.dtd\">\n");
 const QByteArray kPropertyListBody(
     "<plist version=\"1.0\"><dict><key>resource-fork</key><dict/></dict></plist>\n");
 
@@ -533,8 +532,7 @@ QByteArray nested(int depth) {
 }
 
 QByteArray plistWithAttributes(int attributes) {
-    return element(attributes, "a%=\"\"").replace("<e", "<plist").chopped(2) +
-           "><dict/></plist>\n";
+    return element(attributes, "a%=\"\"").replace("<e", "<plist").chopped(2) + "><dict/></plist>\n";
 }
 
 // A 4,096-character entity referenced `references` times in the root's attribute.
@@ -562,11 +560,11 @@ void InstallerSpctlTest::propertyListIsReadLikeATable_data() {
     QTest::newRow("an entity declared, never referenced")
         << start + "<!DOCTYPE plist [<!ENTITY e \"x\">]>\n" + body << 3;
     QTest::newRow("an empty internal subset")
-        << start + "<!DOCTYPE plist PUBLIC \"-//Example//DTD PLIST 1.0//EN\" \"p.dtd\" []>\n" +
-               body
+        << start + "<!DOCTYPE plist PUBLIC \"-//Example//DTD PLIST 1.0//EN\" \"p.dtd\" []>\n" + body
         << 3;
     QTest::newRow("an entity nothing declares")
-        << start + kPublicDocumentType + "<plist version=\"1.0\"><dict><key>&e;</key></dict></plist>"
+        << start + kPublicDocumentType +
+               "<plist version=\"1.0\"><dict><key>&e;</key></dict></plist>"
         << 3;
     QTest::newRow("64 attributes on the root") << start + plistWithAttributes(64) << 0;
     QTest::newRow("65 attributes on the root") << start + plistWithAttributes(65) << 3;
@@ -613,8 +611,10 @@ void InstallerSpctlTest::costlyPropertyListStaysWithinAMemoryBound() {
 void InstallerSpctlTest::certificateListsAreBounded_data() {
     QTest::addColumn<InstallerFixtures::ListedCertificates>("listed");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("the signer's and 15 others") << InstallerFixtures::ListedCertificates{15, 0} << 0;
-    QTest::newRow("the signer's and 16 others") << InstallerFixtures::ListedCertificates{16, 0} << 3;
+    QTest::newRow("the signer's and 15 others")
+        << InstallerFixtures::ListedCertificates{15, 0} << 0;
+    QTest::newRow("the signer's and 16 others")
+        << InstallerFixtures::ListedCertificates{16, 0} << 3;
     QTest::newRow("the signer's and one of 200 KiB")
         << InstallerFixtures::ListedCertificates{1, 200 * 1024} << 0;
     QTest::newRow("the signer's and two of 130 KiB")

@@ -49,7 +49,7 @@ private:
     State m_state = State::text;
     // The comment, CDATA section, instruction or document type declaration being read.
     const Section* m_section = nullptr;
-    int m_matched = 0;                  // characters of its opening, or of its closing run, so far
+    int m_matched = 0; // characters of its opening, or of its closing run, so far
     char m_quote = 0;
     int m_attributes = 0;
 };
