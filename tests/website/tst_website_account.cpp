@@ -471,13 +471,13 @@ void WebsiteAccountTest::refreshOvertakenBySignOutStoresNothing() {
 
 void WebsiteAccountTest::signOutHoldsBeforeTheWebsiteAnswers_data() {
     QTest::addColumn<bool>("signInDuringLogout");
-    QTest::newRow("program closed during the logout") << false;
+    QTest::newRow("program closed and started again during the logout") << false;
     QTest::newRow("sign-in completes during the logout") << true;
 }
 
-// A sign-out forgot the keyring item only after the website answered: a program closed in
-// the meantime came back signed in, and the late deletion, queued behind the write of a
-// sign-in made meanwhile, removed that newer item.
+// A sign-out let go of the session only once the website had answered: the program closed
+// meanwhile came back signed in, and a sign-in made meanwhile reused the session being ended
+// or lost its keyring item to the late deletion queued behind its write.
 void WebsiteAccountTest::signOutHoldsBeforeTheWebsiteAnswers() {
     QFETCH(bool, signInDuringLogout);
     WebsiteRig rig;
@@ -489,18 +489,17 @@ void WebsiteAccountTest::signOutHoldsBeforeTheWebsiteAnswers() {
     rig.website.holdNext(kLogout);
     auto signingOut = signOut(rig.service);
     QTRY_COMPARE(rig.website.count("POST", kLogout), 1);
-    {
-        // The program closed and started again while the website keeps the logout.
+    std::optional<TaskProbe<CorvexaAccount>> signingIn;
+    if (signInDuringLogout) {
+        // Through the browser: the sign-in being ended is not to be reused.
+        rig.store->holdWrites();
+        signingIn.emplace(signIn(rig.service));
+        QTRY_COMPARE(rig.store->writes, 1);
+    } else {
         const auto next = nextStart(rig);
         auto restoredNext = restore(*next);
         AWAIT_PROBE(restoredNext);
         QCOMPARE(restoredNext.value(), false);
-    }
-    std::optional<TaskProbe<CorvexaAccount>> signingIn;
-    if (signInDuringLogout) {
-        rig.store->holdWrites();
-        signingIn.emplace(signIn(rig.service));
-        QTRY_COMPARE(rig.store->writes, 1);
     }
     rig.website.release(kLogout);
     // Nothing of the sign-out waits behind the newer sign-in's write.
