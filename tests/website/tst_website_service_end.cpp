@@ -60,7 +60,8 @@ void WebsiteServiceEndTest::operationsWaitingOnTheKeyringEndCancelled() {
     };
     QList<Waiting> operations;
     const auto watch = [&operations](auto probe) {
-        operations.append({[probe] { return probe.finished(); }, [probe] { return probe.cancelled(); }});
+        operations.append(
+            {[probe] { return probe.finished(); }, [probe] { return probe.cancelled(); }});
     };
     if (refreshing)
         watch(TaskProbe<bool>([&service] { return service->restoreSession({}); }));
