@@ -113,8 +113,6 @@ FakeWebsite::Request FakeWebsite::logged(const httplib::Request& request) const 
 }
 
 void FakeWebsite::dispatch(const httplib::Request& request, httplib::Response& response) {
-    const auto decodedPath = text(request.path);
-    const auto prefix = u'/' + m_basePath;
     const auto logged = this->logged(request);
     std::chrono::milliseconds delay{0};
     std::optional<Canned> canned;
@@ -122,23 +120,26 @@ void FakeWebsite::dispatch(const httplib::Request& request, httplib::Response& r
     {
         const std::lock_guard lock(m_mutex);
         m_log.append(logged);
-        if (m_holdNext.erase(logged.path) > 0) {
-            m_holding.insert(logged.path);
-            held = true;
-        }
+        held = holdIfPending(m_holdNext, logged.path);
         if (const auto found = m_delays.find(logged.path); found != m_delays.end())
             delay = found->second;
         if (const auto found = m_canned.find({logged.method, logged.path}); found != m_canned.end())
             canned = found->second;
     }
-    while (held && !m_stopping) {
-        {
-            const std::lock_guard lock(m_mutex);
-            held = m_holding.contains(logged.path);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    if (held)
+        waitWhileHeld(logged.path);
     waitFor(delay);
+    respond(request, response, logged, canned);
+    {
+        const std::lock_guard lock(m_mutex);
+        held = holdIfPending(m_holdNextAnswer, logged.path);
+    }
+    if (held)
+        waitWhileHeld(logged.path);
+}
+
+void FakeWebsite::respond(const httplib::Request& request, httplib::Response& response,
+                          const Request& logged, const std::optional<Canned>& canned) {
     if (canned) {
         response.status = canned->status;
         if (!canned->location.isEmpty())
@@ -147,9 +148,24 @@ void FakeWebsite::dispatch(const httplib::Request& request, httplib::Response& r
         return;
     }
     if (const auto handler = routeFor(logged.method, logged.path);
-        handler && decodedPath.startsWith(prefix))
+        handler && text(request.path).startsWith(u'/' + m_basePath))
         return (*handler)(request, response);
     answer(response, 404, {{QStringLiteral("code"), QStringLiteral("rest_no_route")}});
+}
+
+bool FakeWebsite::holdIfPending(std::set<QString>& pending, const QString& path) {
+    if (pending.erase(path) == 0)
+        return false;
+    m_holding.insert(path);
+    return true;
+}
+
+void FakeWebsite::waitWhileHeld(const QString& path) const {
+    for (bool held = true; held && !m_stopping;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::lock_guard lock(m_mutex);
+        held = m_holding.contains(path);
+    }
 }
 
 std::optional<FakeWebsite::Handler> FakeWebsite::routeFor(const QString& method,
@@ -249,6 +265,7 @@ QJsonObject FakeWebsite::issueTokens() {
     const auto refresh = QStringLiteral("refresh-%1-%2").arg(m_issued).arg(XeloPKCE::random());
     m_accessTokens.insert(access);
     m_refreshTokens.insert(refresh);
+    m_refreshTokenOf[access] = refresh;
     return {{QStringLiteral("access_token"), access},
             {QStringLiteral("refresh_token"), refresh},
             {QStringLiteral("token_type"), QStringLiteral("Bearer")},
@@ -268,7 +285,11 @@ void FakeWebsite::logout(const httplib::Request& request, httplib::Response& res
     if (!authorize(request, response))
         return;
     const std::lock_guard lock(m_mutex);
-    m_accessTokens.erase(bearerOf(request));
+    // The sign-in ends: its refresh token goes with the access token.
+    const auto access = bearerOf(request);
+    m_accessTokens.erase(access);
+    if (const auto found = m_refreshTokenOf.find(access); found != m_refreshTokenOf.end())
+        m_refreshTokens.erase(found->second);
     answer(response, 200, {{QStringLiteral("disconnected"), true}});
 }
 
@@ -371,6 +392,14 @@ void FakeWebsite::expireRefreshTokens() {
     m_refreshTokens.clear();
 }
 
+QStringList FakeWebsite::acceptedTokens() const {
+    const std::lock_guard lock(m_mutex);
+    QStringList tokens(m_accessTokens.begin(), m_accessTokens.end());
+    tokens.append(QStringList(m_refreshTokens.begin(), m_refreshTokens.end()));
+    tokens.sort();
+    return tokens;
+}
+
 void FakeWebsite::rejectNextRESTRequests(int count) {
     const std::lock_guard lock(m_mutex);
     m_rejectNext = count;
@@ -417,10 +446,21 @@ void FakeWebsite::holdNext(const QString& path) {
     m_holdNext.insert(path);
 }
 
+void FakeWebsite::holdNextAnswer(const QString& path) {
+    const std::lock_guard lock(m_mutex);
+    m_holdNextAnswer.insert(path);
+}
+
 void FakeWebsite::release(const QString& path) {
     const std::lock_guard lock(m_mutex);
     m_holdNext.erase(path);
+    m_holdNextAnswer.erase(path);
     m_holding.erase(path);
+}
+
+bool FakeWebsite::isHolding(const QString& path) const {
+    const std::lock_guard lock(m_mutex);
+    return m_holding.contains(path);
 }
 
 QList<FakeWebsite::Request> FakeWebsite::requests() const {

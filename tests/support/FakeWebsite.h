@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -20,7 +21,8 @@
 
 // The maker's website as the program sees it, over real HTTPS on loopback: the sign-in page,
 // the token endpoint (authorization-code grant with a PKCE check, refresh grant with rotation),
-// "snapshot", "logout" and "products/<id>/manifest", the installer files themselves (files(),
+// "snapshot", "logout" (which ends the access token and the refresh token issued with it) and
+// "products/<id>/manifest", the installer files themselves (files(),
 // at "installers/..." on the same origin), plus switches for the faults a real site shows.
 // Thread-safe: the server answers on its own threads while the test drives the program on the main
 // thread.
@@ -97,6 +99,8 @@ public:
     void expireAccessTokens();
     // Refresh tokens issued so far are refused from now on (401 from the token endpoint).
     void expireRefreshTokens();
+    // The access and refresh tokens the website still accepts, sorted.
+    [[nodiscard]] QStringList acceptedTokens() const;
     // The next `count` REST requests are answered 401, whatever their token.
     void rejectNextRESTRequests(int count);
     // Every REST request is answered 401 while set.
@@ -115,7 +119,12 @@ public:
     // The next request to `path` is logged, then waits until release(path) or the website
     // stops; later ones pass.
     void holdNext(const QString& path);
+    // The next request to `path` is logged and carried out (tokens issued, sessions ended),
+    // then its answer waits until release(path) or the website stops; later ones pass.
+    void holdNextAnswer(const QString& path);
     void release(const QString& path);
+    // Whether a request or an answer to `path` is waiting for release(path) now.
+    [[nodiscard]] bool isHolding(const QString& path) const;
 
     // --- request log ---
     [[nodiscard]] QList<Request> requests() const;
@@ -141,9 +150,16 @@ private:
     };
 
     void dispatch(const httplib::Request& request, httplib::Response& response);
+    // The canned answer, the route's or a 404.
+    void respond(const httplib::Request& request, httplib::Response& response,
+                 const Request& logged, const std::optional<Canned>& canned);
     [[nodiscard]] Request logged(const httplib::Request& request) const;
     [[nodiscard]] std::optional<Handler> routeFor(const QString& method, const QString& path);
     void waitFor(std::chrono::milliseconds delay) const;
+    // Waits while `path` is held.
+    void waitWhileHeld(const QString& path) const;
+    // Takes `path` off `pending` and holds it when it was on.
+    bool holdIfPending(std::set<QString>& pending, const QString& path);
     void installRoutes();
     void signInPage(const httplib::Request& request, httplib::Response& response);
     void token(const httplib::Request& request, httplib::Response& response);
@@ -168,6 +184,8 @@ private:
     qint64 m_refreshExpiresIn = 30 * 24 * 3600;
     std::set<QString> m_accessTokens;
     std::set<QString> m_refreshTokens;
+    // The refresh token issued with each access token.
+    std::map<QString, QString> m_refreshTokenOf;
     std::map<QString, PendingCode> m_codes;
     int m_rejectNext = 0;
     bool m_rejectAll = false;
@@ -176,5 +194,6 @@ private:
     std::map<QString, std::chrono::milliseconds> m_delays;
     std::map<std::pair<QString, QString>, Canned> m_canned;
     std::set<QString> m_holdNext;
+    std::set<QString> m_holdNextAnswer;
     std::set<QString> m_holding;
 };

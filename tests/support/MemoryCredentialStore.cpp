@@ -2,6 +2,11 @@
 
 #include "website/XeloWebsiteError.h"
 
+MemoryCredentialStore::Turn::Turn(Completion<void>& last)
+    : m_previous(last) {
+    last = m_own;
+}
+
 void MemoryCredentialStore::releaseReads() {
     if (!m_gate)
         return;
@@ -20,6 +25,22 @@ void MemoryCredentialStore::releaseWrites() {
 
 QCoro::Task<std::optional<QByteArray>> MemoryCredentialStore::read(QString key) {
     ++reads;
+    const Turn turn(m_last);
+    co_await turn.previous();
+    co_return co_await readNow(key);
+}
+
+QCoro::Task<void> MemoryCredentialStore::write(std::optional<QByteArray> data, QString key) {
+    if (data)
+        ++writes;
+    else
+        ++deletes;
+    const Turn turn(m_last);
+    co_await turn.previous();
+    co_await writeNow(data, key);
+}
+
+QCoro::Task<std::optional<QByteArray>> MemoryCredentialStore::readNow(const QString& key) {
     if (m_gate) {
         const auto gate = *m_gate;
         co_await gate;
@@ -30,15 +51,14 @@ QCoro::Task<std::optional<QByteArray>> MemoryCredentialStore::read(QString key) 
     co_return found == items.end() ? std::nullopt : std::optional<QByteArray>(found->second);
 }
 
-QCoro::Task<void> MemoryCredentialStore::write(std::optional<QByteArray> data, QString key) {
+QCoro::Task<void> MemoryCredentialStore::writeNow(const std::optional<QByteArray>& data,
+                                                  const QString& key) {
     if (!data) {
-        ++deletes;
         if (deleteFailure)
             throw XeloWebsiteError::keychain(*deleteFailure);
         items.erase(key);
         co_return;
     }
-    ++writes;
     if (m_writeGate) {
         const auto gate = *m_writeGate;
         co_await gate;

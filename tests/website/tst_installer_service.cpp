@@ -497,23 +497,21 @@ void InstallerServiceTest::olderDownloadEndingLateLeavesTheNewerPausable() {
 }
 
 // A sign-out that waited for a refresh cancelled the download that the account signed in
-// meanwhile had begun.
+// meanwhile had begun. The sign-out here renews the departing session to end it on the website.
 void InstallerServiceTest::lateSignOutLeavesTheNewerAccountsDownload() {
     const auto kLogout = FakeWebsite::kRest + QStringLiteral("logout");
     auto releaseLogout = qScopeGuard([this, kLogout] { m_rig->website.release(kLogout); });
-    m_rig->saveExpiredAccess();
-    // The refresh holds the sign-out: its session is written slowly, then ended on the website.
-    m_rig->store->holdWrites();
-    TaskProbe<CorvexaSnapshot> fetching([this] { return m_rig->service.fetchSnapshot({}); });
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->store->writes, 1, kWait);
-    TaskProbe<void> signingOut([this] { return m_rig->service.signOut(); });
+    m_rig->saveSession(m_rig->website.issueSession(m_rig->now));
+    TaskProbe<bool> restored([this] { return m_rig->service.restoreSession({}); });
+    AWAIT_PROBE(restored);
+    // The access token runs out; the logout that follows the renewal is held.
+    m_rig->now += 2 * 3600;
     m_rig->website.holdNext(kLogout);
-    m_rig->store->releaseWrites();
+    TaskProbe<void> signingOut([this] { return m_rig->service.signOut(); });
     QTRY_COMPARE_WITH_TIMEOUT(m_rig->website.count(QStringLiteral("POST"), kLogout), 1, kWait);
+    QCOMPARE(m_rig->restCount(QStringLiteral("POST"), QStringLiteral("token")), 1);
     QVERIFY(!signingOut.finished());
 
-    // The saved sign-in has run out, so the next one goes through the browser.
-    m_rig->now += 40 * 24 * 3600;
     signInAnotherAccount();
     publishLargeThrottled(4 * 1024 * 1024);
     auto newer = download();
@@ -524,7 +522,6 @@ void InstallerServiceTest::lateSignOutLeavesTheNewerAccountsDownload() {
     m_rig->website.release(kLogout);
     AWAIT_PROBE(signingOut);
     QVERIFY2(!signingOut.failed(), qPrintable(signingOut.errorText()));
-    AWAIT_PROBE(fetching);
     QVERIFY(!newer.finished());
     TaskProbe<void> resume([this] { return m_rig->service.pauseDownload(false); });
     QTRY_VERIFY_WITH_TIMEOUT(newer.finished(), kWait);

@@ -26,6 +26,25 @@ TaskProbe<void> signOut(XeloWordPressService& service) {
     return TaskProbe<void>([&service] { return service.signOut(); });
 }
 
+// The same program started again: a new service over the rig's keyring, website and clock.
+std::unique_ptr<XeloWordPressService> nextStart(WebsiteRig& rig) {
+    auto service = std::make_unique<XeloWordPressService>(
+        rig.website.configuration(), rig.browser, rig.store, nullptr,
+        XeloWordPressService::Tools{QStringLiteral("/nonexistent/pkgutil"),
+                                    QStringLiteral("/nonexistent/spctl")});
+    service->setClock([&rig] { return rig.now; });
+    return service;
+}
+
+// The tokens of `session`, as FakeWebsite::acceptedTokens() lists them.
+QStringList tokensOf(const std::optional<WebsiteSession>& session) {
+    QStringList tokens;
+    if (session)
+        tokens << session->accessToken << session->refreshToken;
+    tokens.sort();
+    return tokens;
+}
+
 // The value of `name` in the callback, or the callback with that value replaced.
 QString withItem(const QString& callback, const QString& name, const QString& value) {
     QUrl url(callback);
@@ -55,10 +74,12 @@ private Q_SLOTS:
     void signOutPostsLogoutAndForgetsEverything();
     void signOutWithoutSessionSendsNothing();
     void signOutIgnoresAFailingLogout();
-    void signOutWaitsForARunningRefresh();
+    void signOutLeavesARunningRefreshNothingToStore();
     void failedKeyringDeleteAtSignOutStillSignsOut();
     void signOutWhileTheSignInWritesItsSessionEndsIt();
     void signOutLeavesASignInThatFinishedDuringItsLogout();
+    void signOutHoldsBeforeTheWebsiteAnswers_data();
+    void signOutHoldsBeforeTheWebsiteAnswers();
     void refreshOvertakenBySignOutStoresNothing_data();
     void refreshOvertakenBySignOutStoresNothing();
 };
@@ -265,8 +286,8 @@ void WebsiteAccountTest::signOutIgnoresAFailingLogout() {
     QVERIFY(rig.store->items.empty());
 }
 
-// Sign-out stops a refresh in flight instead of letting it store a session afterwards.
-void WebsiteAccountTest::signOutWaitsForARunningRefresh() {
+// A refresh in flight when the sign-out begins finds its session gone and stores nothing.
+void WebsiteAccountTest::signOutLeavesARunningRefreshNothingToStore() {
     WebsiteRig rig;
     rig.saveExpiredAccess();
     rig.website.setDelay(kToken, 2s);
@@ -307,11 +328,12 @@ void WebsiteAccountTest::signOutWhileTheSignInWritesItsSessionEndsIt() {
     auto signingIn = signIn(rig.service);
     QTRY_COMPARE(rig.store->writes, 1);
     auto signingOut = signOut(rig.service);
-    AWAIT_PROBE(signingOut);
-    QVERIFY(!signingOut.failed());
-    QCOMPARE(rig.website.count("POST", kLogout), 0);
+    // The keyring deletes the item only after the write ahead of it.
+    QVERIFY(!signingOut.finished());
 
     rig.store->releaseWrites();
+    AWAIT_PROBE(signingOut);
+    QVERIFY(!signingOut.failed());
     AWAIT_PROBE(signingIn);
     QCOMPARE(signingIn.errorText(), QStringLiteral("Sign-in cancelled."));
     QVERIFY(rig.store->items.empty());
@@ -377,7 +399,8 @@ void WebsiteAccountTest::refreshOvertakenBySignOutStoresNothing_data() {
 }
 
 // A refresh answered after the sign-out stored the signed-out session again, in memory and in
-// the keyring, over nothing or over the newer sign-in's session.
+// the keyring, over nothing or over the newer sign-in's session; and a sign-out that aborted
+// the refresh left the tokens the website had already issued live.
 void WebsiteAccountTest::refreshOvertakenBySignOutStoresNothing() {
     QFETCH(bool, signInAfter);
     WebsiteRig rig;
@@ -390,14 +413,15 @@ void WebsiteAccountTest::refreshOvertakenBySignOutStoresNothing() {
         rig.website.release(kToken);
     });
 
+    // A call is refused and refreshes; the website has issued the new tokens when the sign-out
+    // begins, but its answer is held.
+    rig.website.rejectNextRESTRequests(1);
+    rig.website.holdNextAnswer(kToken);
+    auto fetching = TaskProbe<CorvexaSnapshot>([&] { return rig.service.fetchSnapshot({}); });
+    QTRY_VERIFY(rig.website.isHolding(kToken));
     rig.website.holdNext(kLogout);
     auto signingOut = signOut(rig.service);
     QTRY_COMPARE(rig.website.count("POST", kLogout), 1);
-    // A call that began during the logout is refused and refreshes; its refresh is held.
-    rig.website.rejectNextRESTRequests(1);
-    rig.website.holdNext(kToken);
-    auto fetching = TaskProbe<CorvexaSnapshot>([&] { return rig.service.fetchSnapshot({}); });
-    QTRY_COMPARE(rig.restCount("POST", "token"), 1);
     rig.website.release(kLogout);
     AWAIT_PROBE(signingOut);
     QVERIFY2(!signingOut.failed(), qPrintable(signingOut.errorText()));
@@ -422,6 +446,7 @@ void WebsiteAccountTest::refreshOvertakenBySignOutStoresNothing() {
     if (newer)
         QVERIFY(logout[1].header("authorization") !=
                 QStringLiteral("Bearer ") + newer->accessToken);
+    QCOMPARE(rig.website.acceptedTokens(), tokensOf(newer));
 
     // In memory: signed out, or the newer session is the one sent.
     auto again = restore(rig.service);
@@ -437,14 +462,62 @@ void WebsiteAccountTest::refreshOvertakenBySignOutStoresNothing() {
                  QStringLiteral("Bearer ") + newer->accessToken);
     }
     // The next start restores exactly what is left.
-    XeloWordPressService next(
-        rig.website.configuration(), rig.browser, rig.store, nullptr,
-        {QStringLiteral("/nonexistent/pkgutil"), QStringLiteral("/nonexistent/spctl")});
-    next.setClock([&rig] { return rig.now; });
-    auto nextStart = restore(next);
-    AWAIT_PROBE(nextStart);
-    QCOMPARE(nextStart.value(), signInAfter);
+    const auto next = nextStart(rig);
+    auto restoredNext = restore(*next);
+    AWAIT_PROBE(restoredNext);
+    QCOMPARE(restoredNext.value(), signInAfter);
     QCOMPARE(rig.storedSession(), newer);
+}
+
+void WebsiteAccountTest::signOutHoldsBeforeTheWebsiteAnswers_data() {
+    QTest::addColumn<bool>("signInDuringLogout");
+    QTest::newRow("program closed and started again during the logout") << false;
+    QTest::newRow("sign-in completes during the logout") << true;
+}
+
+// A sign-out let go of the session only once the website had answered: the program closed
+// meanwhile came back signed in, and a sign-in made meanwhile reused the session being ended
+// or lost its keyring item to the late deletion queued behind its write.
+void WebsiteAccountTest::signOutHoldsBeforeTheWebsiteAnswers() {
+    QFETCH(bool, signInDuringLogout);
+    WebsiteRig rig;
+    rig.saveSession(rig.website.issueSession(rig.now));
+    auto restored = restore(rig.service);
+    AWAIT_PROBE(restored);
+    auto releaseLogout = qScopeGuard([&rig] { rig.website.release(kLogout); });
+
+    rig.website.holdNext(kLogout);
+    auto signingOut = signOut(rig.service);
+    QTRY_COMPARE(rig.website.count("POST", kLogout), 1);
+    std::optional<TaskProbe<CorvexaAccount>> signingIn;
+    if (signInDuringLogout) {
+        // Through the browser: the sign-in being ended is not to be reused.
+        rig.store->holdWrites();
+        signingIn.emplace(signIn(rig.service));
+        QTRY_COMPARE(rig.store->writes, 1);
+    } else {
+        const auto next = nextStart(rig);
+        auto restoredNext = restore(*next);
+        AWAIT_PROBE(restoredNext);
+        QCOMPARE(restoredNext.value(), false);
+    }
+    rig.website.release(kLogout);
+    // Nothing of the sign-out waits behind the newer sign-in's write.
+    AWAIT_PROBE(signingOut);
+    QVERIFY2(!signingOut.failed(), qPrintable(signingOut.errorText()));
+    if (signingIn) {
+        rig.store->releaseWrites();
+        AWAIT_PROBE(*signingIn);
+        QVERIFY2(!signingIn->failed(), qPrintable(signingIn->errorText()));
+    }
+
+    const auto survivor = rig.storedSession();
+    QCOMPARE(survivor.has_value(), signInDuringLogout);
+    QCOMPARE(rig.website.acceptedTokens(), tokensOf(survivor));
+    const auto next = nextStart(rig);
+    auto restoredNext = restore(*next);
+    AWAIT_PROBE(restoredNext);
+    QCOMPARE(restoredNext.value(), signInDuringLogout);
 }
 
 QTEST_GUILESS_MAIN(WebsiteAccountTest)

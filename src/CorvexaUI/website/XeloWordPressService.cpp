@@ -87,12 +87,14 @@ QCoro::Task<QByteArray> XeloWordPressService::send(QNetworkRequest request, QByt
 QCoro::Task<QByteArray> XeloWordPressService::authorized(QStringList path, QByteArray method,
                                                          std::optional<QByteArray> body,
                                                          CancelToken token) {
+    const auto alive = m_alive.watch();
     auto request =
         WebsiteTransport::request(WebsiteAddress::rest(m_configuration, path), kRequestTimeout);
     request.setRawHeader("Accept", "application/json");
     if (body)
         request.setRawHeader("Content-Type", "application/json");
     const auto sent = co_await accessToken(false, token);
+    alive.check();
     setBearer(request, sent);
     try {
         co_return co_await send(request, method, body, token);
@@ -100,12 +102,14 @@ QCoro::Task<QByteArray> XeloWordPressService::authorized(QStringList path, QByte
         if (error.kind() != XeloWebsiteError::Case::signInRequired)
             throw;
     }
+    alive.check();
     // Another call may have stored a newer token meanwhile; otherwise force a refresh.
     if (m_savedSession && m_savedSession->accessToken != sent &&
         m_savedSession->accessExpires > now())
         setBearer(request, m_savedSession->accessToken);
     else
         setBearer(request, co_await accessToken(true, token));
+    alive.check();
     co_return co_await send(request, method, body, token);
 }
 
@@ -122,6 +126,7 @@ QCoro::Task<QByteArray> XeloWordPressService::authorizedBy(WebsiteSession sessio
 }
 
 QCoro::Task<void> XeloWordPressService::loadCredentials() {
+    const auto alive = m_alive.watch();
     if (m_loadedCredentials)
         co_return;
     auto credentials = m_credentials;
@@ -140,6 +145,7 @@ QCoro::Task<void> XeloWordPressService::loadCredentials() {
         co_return std::nullopt;
     };
     const auto loaded = co_await m_credentialLoad.run(load);
+    alive.check();
     if (!m_loadedCredentials) {
         m_savedSession = loaded;
         m_loadedCredentials = true;
@@ -147,7 +153,9 @@ QCoro::Task<void> XeloWordPressService::loadCredentials() {
 }
 
 QCoro::Task<QString> XeloWordPressService::accessToken(bool forceRefresh, CancelToken token) {
+    const auto alive = m_alive.watch();
     co_await loadCredentials();
+    alive.check();
     if (!m_savedSession)
         throw XeloWebsiteError(XeloWebsiteError::Case::signInRequired);
     const auto session = *m_savedSession;
@@ -173,22 +181,22 @@ bool XeloWordPressService::stillSaved(const WebsiteSession& session, SessionMark
 
 QCoro::Task<WebsiteSession> XeloWordPressService::refreshed(WebsiteSession session,
                                                             SessionMark mark, CancelToken token) {
-    const QJsonObject grant{{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
-                            {QStringLiteral("client_id"), XeloWebsiteConfiguration::clientID()},
-                            {QStringLiteral("refresh_token"), session.refreshToken}};
+    const auto alive = m_alive.watch();
     std::optional<WebsiteSession> fresh;
     try {
-        fresh = co_await requestSession(grant, token);
+        fresh = co_await renewal(session, token);
     } catch (const XeloWebsiteError& error) {
         if (error.kind() != XeloWebsiteError::Case::signInRequired)
             throw;
     }
+    alive.check();
     if (fresh) {
         // Stored only while the session is still the saved one. The keyring runs its jobs in
         // order, so a newer session or a sign-out's deletion begun after this check wins there.
         if (stillSaved(session, mark, true)) {
             // The keyring comes first: when it refuses, the session in memory stays as it was.
             co_await m_credentials->write(fresh->encoded(), kSessionKey);
+            alive.check();
             if (stillSaved(session, mark, true)) {
                 m_savedSession = fresh;
                 co_return *fresh;
@@ -217,8 +225,18 @@ QCoro::Task<WebsiteSession> XeloWordPressService::requestSession(QJsonObject gra
     request.setRawHeader("Content-Type", "application/json");
     const QByteArray method("POST");
     const auto json = QJsonDocument(grant).toJson(QJsonDocument::Compact);
+    const auto alive = m_alive.watch();
     const auto body = co_await send(request, method, json, token);
+    alive.check();
     co_return WebsiteSession::fromTokens(WebsiteTokens::decoded(body), now());
+}
+
+QCoro::Task<WebsiteSession> XeloWordPressService::renewal(WebsiteSession session,
+                                                          CancelToken token) {
+    const QJsonObject grant{{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
+                            {QStringLiteral("client_id"), XeloWebsiteConfiguration::clientID()},
+                            {QStringLiteral("refresh_token"), session.refreshToken}};
+    co_return co_await requestSession(grant, token);
 }
 
 QCoro::Task<void> XeloWordPressService::forgetStoredSession() {
@@ -227,9 +245,11 @@ QCoro::Task<void> XeloWordPressService::forgetStoredSession() {
 }
 
 QCoro::Task<CorvexaSnapshot> XeloWordPressService::fetchSnapshot(CancelToken token) {
+    const auto alive = m_alive.watch();
     const QStringList path{QStringLiteral("snapshot")};
     const QByteArray method("GET");
     const auto body = co_await authorized(path, method, std::nullopt, token);
+    alive.check();
     const auto answer = WebsiteSnapshot::decoded(body);
     CorvexaSnapshot snapshot{
         {answer.account.name, answer.account.email}, {}, QList<XeloNewsArticle>()};
@@ -238,6 +258,7 @@ QCoro::Task<CorvexaSnapshot> XeloWordPressService::fetchSnapshot(CancelToken tok
         receiptIDs.append(product.receiptId);
     const auto installed =
         co_await PackageReceipts::installedVersions(receiptIDs, m_tools.pkgutil, token);
+    alive.check();
     for (qsizetype index = 0; index < answer.products.size(); ++index)
         snapshot.products.append(answer.products[index].mapped(installed[index]));
     for (const auto& news : answer.news)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AliveGuard.h"
 #include "core/SharedTask.h"
 #include "store/Services.h"
 #include "website/InstallerPipeline.h"
@@ -94,6 +95,8 @@ private:
                                           CancelToken token);
     // POSTs a grant to "token" and yields the session it answers; stores nothing.
     QCoro::Task<WebsiteSession> requestSession(QJsonObject grant, CancelToken token);
+    // The session the website answers to `session`'s refresh token; stores nothing.
+    QCoro::Task<WebsiteSession> renewal(WebsiteSession session, CancelToken token);
     QCoro::Task<void> forgetStoredSession();
     [[nodiscard]] WebsiteTime now() const { return m_now(); }
 
@@ -104,6 +107,13 @@ private:
     QCoro::Task<void> withdraw(WebsiteSession session);
     // Ends `session` on the website; its answer changes nothing.
     QCoro::Task<void> logOutOf(WebsiteSession session);
+    // Ends on the website a session that this computer has already forgotten: with its access
+    // token while that lasts, otherwise (or when the website refuses it) with a renewed one.
+    // The website's answers change nothing.
+    QCoro::Task<void> endOnWebsite(WebsiteSession session);
+    // Sends the logout with `session`'s access token; false when the website refuses that
+    // token, other failures thrown.
+    QCoro::Task<bool> acceptedLogout(WebsiteSession session);
 
     // --- installer downloads (defined with the installer operations) ---
     // Stops and forgets the running installer download if a sign-out has ended the sign-in it
@@ -151,4 +161,7 @@ private:
     // The last pause asked for since the current download began; a transfer made after it
     // starts paused.
     bool m_pauseRequested = false;
+    // Every coroutine of the service checks it after each wait before touching the service
+    // again. Declared last, so it ends before anything those waits depend on is released.
+    AliveGuard m_alive;
 };

@@ -32,7 +32,9 @@ QUrl signInPage(const XeloWebsiteConfiguration& configuration, const QString& ch
 } // namespace
 
 QCoro::Task<bool> XeloWordPressService::restoreSession(CancelToken token) {
+    const auto alive = m_alive.watch();
     co_await loadCredentials();
+    alive.check();
     if (!m_savedSession || !(m_savedSession->refreshExpires > now()))
         co_return false;
     co_await accessToken(false, token);
@@ -40,19 +42,23 @@ QCoro::Task<bool> XeloWordPressService::restoreSession(CancelToken token) {
 }
 
 QCoro::Task<CorvexaAccount> XeloWordPressService::signIn(CancelToken token) {
+    const auto alive = m_alive.watch();
     CorvexaAccount account;
     if (co_await reuseSavedSignIn(account, token))
         co_return account;
+    alive.check();
     co_return co_await browserSignIn(token);
 }
 
 // The saved sign-in, when it still works, spares the browser. A rejected one is forgotten.
 QCoro::Task<bool> XeloWordPressService::reuseSavedSignIn(CorvexaAccount& account,
                                                          CancelToken token) {
+    const auto alive = m_alive.watch();
     bool rejected = false;
     try {
         if (!co_await restoreSession(token))
             co_return false;
+        alive.check();
         account = (co_await fetchSnapshot(token)).account;
         co_return true;
     } catch (const XeloWebsiteError& error) {
@@ -60,17 +66,20 @@ QCoro::Task<bool> XeloWordPressService::reuseSavedSignIn(CorvexaAccount& account
             throw;
         rejected = true;
     }
+    alive.check();
     if (rejected)
         co_await forgetStoredSession();
     co_return false;
 }
 
 QCoro::Task<CorvexaAccount> XeloWordPressService::browserSignIn(CancelToken token) {
+    const auto alive = m_alive.watch();
     const auto signOuts = m_signOuts;
     const auto verifier = XeloPKCE::random();
     const auto state = XeloPKCE::random();
     const auto page = signInPage(m_configuration, XeloPKCE::challenge(verifier), state);
     const auto callback = co_await m_browser->authenticate(page, token);
+    alive.check();
     const auto code = XeloPKCE::code(callback, state);
     const QJsonObject grant{{QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
                             {QStringLiteral("client_id"), XeloWebsiteConfiguration::clientID()},
@@ -78,10 +87,12 @@ QCoro::Task<CorvexaAccount> XeloWordPressService::browserSignIn(CancelToken toke
                             {QStringLiteral("code"), code},
                             {QStringLiteral("code_verifier"), verifier}};
     const auto session = co_await requestSession(grant, token);
+    alive.check();
     // A refresh of the session this one replaces must not store its result over it.
     ++m_sessionClaims;
     // The keyring comes first: when it refuses, the session in memory stays as it was.
     co_await m_credentials->write(session.encoded(), kSessionKey);
+    alive.check();
     // A sign-out while the session was made or written found nothing to end: this sign-in
     // ends it now instead of outliving the sign-out.
     if (m_signOuts != signOuts) {
@@ -96,51 +107,77 @@ QCoro::Task<CorvexaAccount> XeloWordPressService::browserSignIn(CancelToken toke
 }
 
 QCoro::Task<void> XeloWordPressService::withdraw(WebsiteSession session) {
+    const auto alive = m_alive.watch();
     try {
         co_await m_credentials->write(std::nullopt, kSessionKey);
     } catch (...) {
         // The logout below still ends the session: an item left behind is refused later.
     }
+    alive.check();
     co_await logOutOf(session);
 }
 
 QCoro::Task<void> XeloWordPressService::logOutOf(WebsiteSession session) {
-    const QStringList path{QStringLiteral("logout")};
-    const QByteArray method("POST");
-    const QByteArray body("{}");
     try {
-        co_await authorizedBy(session, path, method, body);
+        co_await acceptedLogout(session);
     } catch (...) {
     }
 }
 
-QCoro::Task<void> XeloWordPressService::signOut() {
-    ++m_signOuts;
-    const auto signIn = m_signIns;
-    m_firstLiveSignIn = std::max(m_firstLiveSignIn, signIn + 1);
-    // A refresh in flight stores nothing now; one that rejects the session forgets it.
-    co_await m_refresh.cancelAndWait();
-    // A sign-in that finished meanwhile may have begun a download of its own: it stays.
-    cancelSignedOutDownload();
-    if (m_savedSession && m_signIns == signIn) {
-        const QStringList path{QStringLiteral("logout")};
-        const QByteArray method("POST");
-        const QByteArray body("{}");
-        const CancelToken uncancellable;
-        try {
-            co_await authorized(path, method, body, uncancellable);
-        } catch (...) {
-            // The website's answer changes nothing: this computer signs out regardless.
-        }
+QCoro::Task<bool> XeloWordPressService::acceptedLogout(WebsiteSession session) {
+    const QStringList path{QStringLiteral("logout")};
+    const QByteArray method("POST");
+    const QByteArray body("{}");
+    bool refused = false;
+    try {
+        co_await authorizedBy(session, path, method, body);
+    } catch (const XeloWebsiteError& error) {
+        if (error.kind() != XeloWebsiteError::Case::signInRequired)
+            throw;
+        refused = true;
     }
-    // The files of the sign-ins ended here go; a newer sign-in's stay.
+    co_return !refused;
+}
+
+QCoro::Task<void> XeloWordPressService::endOnWebsite(WebsiteSession session) {
+    const auto alive = m_alive.watch();
+    try {
+        if (session.accessExpires > now()) {
+            if (co_await acceptedLogout(session))
+                co_return;
+            alive.check();
+        }
+        const auto renewed = co_await renewal(session, {});
+        alive.check();
+        co_await acceptedLogout(renewed);
+    } catch (...) {
+        // The website's answer changes nothing: this computer has signed out already.
+    }
+}
+
+// This computer lets go of the sign-in before anything waits: a sign-out cut short by the
+// program's end still holds at the next start, and the keyring deletes the item ahead of any
+// newer sign-in's item. The website is told afterwards.
+QCoro::Task<void> XeloWordPressService::signOut() {
+    const auto alive = m_alive.watch();
+    ++m_signOuts;
+    m_firstLiveSignIn = std::max(m_firstLiveSignIn, m_signIns + 1);
+    // A refresh in flight finds its session gone: it stores nothing and ends what it receives.
+    const auto session = std::exchange(m_savedSession, std::nullopt);
+    m_loadedCredentials = true;
+    cancelSignedOutDownload();
     std::erase_if(m_preparedFiles,
                   [this](const auto& entry) { return entry.second.signIn < m_firstLiveSignIn; });
-    // A sign-in that finished meanwhile owns the session and the keyring item now: ending
-    // them is for a sign-out of that sign-in.
-    if (m_signIns != signIn)
-        co_return;
-    m_savedSession.reset();
-    m_loadedCredentials = true;
-    co_await m_credentials->write(std::nullopt, kSessionKey);
+    std::exception_ptr keyringFailure;
+    try {
+        co_await m_credentials->write(std::nullopt, kSessionKey);
+    } catch (...) {
+        // Reported once the website has been told.
+        keyringFailure = std::current_exception();
+    }
+    alive.check();
+    if (session)
+        co_await endOnWebsite(*session);
+    if (keyringFailure)
+        std::rethrow_exception(keyringFailure);
 }

@@ -17,12 +17,14 @@ bool sharesFormat(const XeloPluginFormats& offered, const XeloPluginFormats& wan
 QCoro::Task<XeloInstallerDestination>
 XeloWordPressService::downloadInstaller(CorvexaProduct product, XeloPluginFormats formats,
                                         ProgressCallback progress, CancelToken token) {
+    const auto alive = m_alive.watch();
     // A pause meant for an earlier download must not hold this one.
     m_pauseRequested = false;
     const auto signIn = m_signIns;
     if (!sharesFormat(product.supportedFormats, formats))
         throw CorvexaServiceError(CorvexaServiceError::Case::noFormats);
     const auto manifest = co_await fetchManifest(product, token);
+    alive.check();
     const auto pipeline = installerPipeline();
     const auto transfer = pipeline.makeTransfer(manifest, std::move(progress));
     // The user may have paused while the manifest was on its way.
@@ -33,13 +35,17 @@ XeloWordPressService::downloadInstaller(CorvexaProduct product, XeloPluginFormat
     QString file;
     try {
         const auto bearer = co_await accessToken(false, token);
+        // The pipeline reaches the service's network manager.
+        alive.check();
         file = co_await pipeline.run(transfer, manifest, bearer, token);
+        alive.check();
         // Sign-out reached a transfer that had already placed its file, or ended its sign-in
         // while it ran: the account that downloaded it is gone, so the file is not remembered
         // for whoever signs in next.
         if (transfer->isCancelled() || signIn < m_firstLiveSignIn)
             throw CancellationError();
     } catch (...) {
+        alive.check();
         releaseDownload(transfer);
         throw;
     }
@@ -52,12 +58,14 @@ XeloWordPressService::downloadInstaller(CorvexaProduct product, XeloPluginFormat
 QCoro::Task<XeloInstallerDestination> XeloWordPressService::prepareInstaller(CorvexaProduct product,
                                                                              XeloPluginFormats,
                                                                              CancelToken token) {
+    const auto alive = m_alive.watch();
     const auto found = m_preparedFiles.find(product.id);
     if (found == m_preparedFiles.end() || !QFileInfo(found->second.url.toLocalFile()).isFile())
         throw XeloWebsiteError::server(
             QStringLiteral("Download this installer before continuing."));
     const auto file = found->second.url;
     const auto manifest = co_await fetchManifest(product, token);
+    alive.check();
     const auto pipeline = installerPipeline();
     co_await pipeline.recheck(file.toLocalFile(), manifest, token);
     co_return XeloInstallerDestination::localFile(file);
@@ -77,9 +85,11 @@ void XeloWordPressService::cancelSignedOutDownload() {
 
 QCoro::Task<WebsiteInstallerManifest> XeloWordPressService::fetchManifest(CorvexaProduct product,
                                                                           CancelToken token) {
+    const auto alive = m_alive.watch();
     const QStringList path{QStringLiteral("products"), product.id, QStringLiteral("manifest")};
     const QByteArray method("GET");
     const auto body = co_await authorized(path, method, std::nullopt, token);
+    alive.check();
     auto manifest = WebsiteInstallerManifest::decode(body);
     manifest.validate(product, m_configuration);
     co_return manifest;
