@@ -350,7 +350,8 @@ void WebsiteDownload::completeFile() {
     auto response = responseOf(*m_reply);
     detachReply();
     m_idleTimer.stop();
-    m_partial.close();
+    // Flushed, not closed: the file keeps its lock until it has its final name.
+    m_partial.flush();
     // The digest saw the bytes on their way to the file: the file itself must hold all of them.
     if (m_partial.error() != QFileDevice::NoError ||
         QFileInfo(m_partial.fileName()).size() != m_received) {
@@ -370,6 +371,7 @@ void WebsiteDownload::placeFile(const Response& response, const QString& sha256)
         fail(error == EEXIST ? nameTaken(m_destination) : notSaved(m_destination));
         return;
     }
+    m_partial.close();
     m_partial.setFileName(QString());
     m_placedFile = true;
     m_sha256 = sha256;
