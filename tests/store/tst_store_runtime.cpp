@@ -3,10 +3,14 @@
 #include "core/AppInfo.h"
 #include "store/CorvexaRuntime.h"
 #include "store/InvalidWebsiteService.h"
+#include "website/InstallersFolder.h"
 #include "website/XeloWebsiteConfiguration.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/file.h>
 
 using namespace std::chrono_literals;
 
@@ -28,6 +32,7 @@ class StoreRuntimeTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void demoIsChosenByArgumentOrVariable_data();
     void demoIsChosenByArgumentOrVariable();
     void makeStoreChoosesTheBackend_data();
@@ -38,7 +43,17 @@ private Q_SLOTS:
     void websitePagesOpenUnderTheRightAddress_data();
     void websitePagesOpenUnderTheRightAddress();
     void websitePageThatNothingOpensGivesANotice();
+    void startClearsPartialFilesOfKilledDownloads_data();
+    void startClearsPartialFilesOfKilledDownloads();
+
+private:
+    QTemporaryDir m_home;
 };
+
+void StoreRuntimeTest::initTestCase() {
+    // The website backend clears the installers folder as it starts: never the user's own.
+    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
+}
 
 void StoreRuntimeTest::demoIsChosenByArgumentOrVariable_data() {
     QTest::addColumn<QStringList>("arguments");
@@ -222,6 +237,58 @@ void StoreRuntimeTest::websitePageThatNothingOpensGivesANotice() {
     QCOMPARE(harness.store->notification(),
              QStringLiteral("No web browser opened the page. Install xdg-utils and choose a "
                             "default web browser, then try again."));
+}
+
+namespace {
+// Two partial files of killed downloads and two verified installers.
+const QStringList kPartialFiles{QStringLiteral(".0b7e5d2c-6a8f-4f1e-9c3d-2a1b4c5d6e7f.pkg.part"),
+                                QStringLiteral(".1c2d3e4f-5a6b-4c7d-8e9f-0a1b2c3d4e5f.dmg.part")};
+const QStringList kInstallers{QStringLiteral("5f0c8d1e-3b2a-4c6d-8e9f-0a1b2c3d4e5f.pkg"),
+                              QStringLiteral("9a8b7c6d-5e4f-4a3b-9c2d-1e0f9a8b7c6d.dmg")};
+} // namespace
+
+void StoreRuntimeTest::startClearsPartialFilesOfKilledDownloads_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("the program's folder") << "own folder" << kInstallers;
+    // What lies beyond a link is not the program's to clear.
+    QTest::newRow("a link in the folder's place") << "folder link" << kPartialFiles + kInstallers;
+    QTest::newRow("a partial file another instance is writing")
+        << "being written" << kPartialFiles.mid(0, 1) + kInstallers;
+}
+
+// A killed download left its hidden partial file for good, and every retry added one more.
+void StoreRuntimeTest::startClearsPartialFilesOfKilledDownloads() {
+    QFETCH(QString, situation);
+    QFETCH(QStringList, kept);
+    const auto folder = InstallersFolder::path();
+    const QTemporaryDir elsewhere;
+    const auto files = situation == u"folder link" ? elsewhere.path() : folder;
+    QVERIFY(QDir().mkpath(files));
+    if (situation == u"folder link")
+        QVERIFY(QDir().mkpath(QFileInfo(folder).path()) && QFile::link(files, folder));
+    const auto removeFolder = qScopeGuard([&] {
+        if (!QFile::remove(folder))
+            QDir(folder).removeRecursively();
+    });
+    for (const auto& name : kPartialFiles + kInstallers) {
+        QFile file(files + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("partial or whole");
+    }
+    // A running transfer holds its partial file's lock, as this one does.
+    QFile written(files + u'/' + kPartialFiles.first());
+    if (situation == u"being written")
+        QVERIFY(written.open(QIODevice::Append) && flock(written.handle(), LOCK_EX) == 0);
+
+    StoreHarness harness;
+    const auto store =
+        CorvexaRuntime::makeStore(appInfo({}, {}, QStringLiteral("https://shop.example.com/")),
+                                  harness.defaults, harness.platform());
+    auto found = QDir(files).entryList(QDir::Files | QDir::Hidden);
+    found.sort();
+    kept.sort();
+    QCOMPARE(found, kept);
 }
 
 QTEST_MAIN(StoreRuntimeTest)

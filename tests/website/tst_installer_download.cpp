@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +125,8 @@ private Q_SLOTS:
     void twoDownloadsLeaveTwoFiles();
     void existingFileIsNeverReplaced();
     void writeErrorFailsTheTransfer();
+    void fileSizeLimitEndsTheTransferWithItsError();
+    void startUpCleanUpLeavesARunningTransferAlone();
     void bytesMissingFromTheFileFailTheTransfer();
     void waitingForTheHashIsNotIdleTime();
 
@@ -482,6 +485,51 @@ void InstallerDownloadTest::writeErrorFailsTheTransfer() {
     QVERIFY(!probe.errorText().isEmpty());
     QVERIFY(!download->hasPlacedFile());
     QCOMPARE(folderEntries(), QStringList());
+}
+
+// Past the file-size limit the kernel raises SIGXFSZ, whose default action ended the whole
+// program without a word and left the partial file. The limit is set in a child process only.
+void InstallerDownloadTest::fileSizeLimitEndsTheTransferWithItsError() {
+    constexpr qint64 size = 8 * 1024 * 1024;
+    m_files->addGenerated(QStringLiteral("file"), size);
+    QProcess probe;
+    probe.setChildProcessModifier([] {
+        const rlimit limited{2 * 1024 * 1024, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limited);
+        std::signal(SIGXFSZ, SIG_DFL);
+    });
+    probe.start(QStringLiteral(DOWNLOAD_PROBE),
+                {TestCertificates::shared().caCertificatePath, m_server->baseURL(),
+                 m_server->url(FakeInstallerFiles::path(QStringLiteral("file"))).toString(),
+                 QString::number(size),
+                 InstallersFolder::newFilePath(m_folder, QStringLiteral("pkg"))});
+    QVERIFY(probe.waitForFinished(kWait));
+
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardError()), QStringLiteral("File too large"));
+    QCOMPARE(folderEntries(), QStringList());
+}
+
+// Another instance of the program may start while this one downloads: its start-up clean-up
+// must leave the running transfer's partial file alone.
+void InstallerDownloadTest::startUpCleanUpLeavesARunningTransferAlone() {
+    constexpr qint64 size = 8 * 1024 * 1024;
+    m_files->addGenerated(QStringLiteral("file"), size);
+    std::shared_ptr<WebsiteDownload> download;
+    bool pausedOnce = false;
+    download = transfer(size, [&](double value) {
+        if (value >= 0.25 && !std::exchange(pausedOnce, true))
+            download->setPaused(true);
+    });
+    const auto probe = start(download, FakeInstallerFiles::path(QStringLiteral("file")));
+    QTRY_VERIFY_WITH_TIMEOUT(download->isPaused(), kWait);
+    InstallersFolder::removeLeftoverPartialFiles();
+
+    download->setPaused(false);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.finished(), kWait);
+    QVERIFY2(!probe.failed(), qPrintable(probe.errorText()));
+    QCOMPARE(fileBytes(download->destination()), FakeInstallerFiles::generated(0, size));
 }
 
 // Bytes the digest saw but the file never got: the damaged file was placed and passed the

@@ -3,16 +3,55 @@
 #include "InstallerFixtures.h"
 #include "TaskProbe.h"
 #include "TestCertificates.h"
+#include "core/DescribedError.h"
 #include "website/InstallerPipeline.h"
 #include "website/InstallersFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using Delivery = FakeInstallerFiles::Delivery;
+
+namespace {
+// What lies in `folder`, its own mode included: every entry with its kind, mode, link target
+// and bytes, without following a link anywhere.
+QStringList contentsOf(const QString& folder) {
+    struct stat info {};
+    if (lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return {QStringLiteral("missing")};
+    QStringList contents{QStringLiteral(". %1").arg(info.st_mode, 0, 8)};
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const auto path = entries.next();
+        lstat(QFile::encodeName(path).constData(), &info);
+        QFile file(path);
+        const auto bytes = !S_ISLNK(info.st_mode) && file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                                    : QByteArray();
+        contents.append(QStringLiteral("%1 %2 %3 %4")
+                            .arg(entries.fileName())
+                            .arg(info.st_mode, 0, 8)
+                            .arg(QFile::symLinkTarget(path), QString::fromLatin1(bytes.toHex())));
+    }
+    contents.sort();
+    return contents;
+}
+
+QString errorTextOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const FileSystemError& fileError) {
+        return fileError.description();
+    } catch (const std::exception& other) {
+        return QStringLiteral("not a file system error: ") + QString::fromUtf8(other.what());
+    }
+}
+} // namespace
 
 // Download plus verification: only a complete, unaltered, signed installer stays on disk.
 class InstallerPipelineTest : public QObject {
@@ -25,6 +64,8 @@ private Q_SLOTS:
     void keepsOnlyVerifiedInstallers_data();
     void keepsOnlyVerifiedInstallers();
     void recheckCatchesAChangedFile();
+    void placementFollowsNoLink_data();
+    void placementFollowsNoLink();
 
 private:
     [[nodiscard]] QStringList folderEntries() const;
@@ -55,7 +96,9 @@ void InstallerPipelineTest::init() {
 void InstallerPipelineTest::cleanup() {
     m_server.reset();
     m_files.reset();
-    QDir(m_folder).removeRecursively();
+    // A link in place of the folder goes alone: what it points at is not ours to empty.
+    if (!QFile::remove(m_folder))
+        QDir(m_folder).removeRecursively();
 }
 
 QStringList InstallerPipelineTest::folderEntries() const {
@@ -166,6 +209,83 @@ void InstallerPipelineTest::recheckCatchesAChangedFile() {
     QTRY_VERIFY(changed.finished());
     QVERIFY(changed.failed());
     QVERIFY(QFile::exists(file)); // a failed re-check keeps the file
+}
+
+void InstallerPipelineTest::placementFollowsNoLink_data() {
+    QTest::addColumn<QString>("planted"); // what waits at the file's name, or in the folder's place
+    QTest::addColumn<QString>("error");   // %1: the file's name, %2: the folder's path
+    const auto taken = QStringLiteral(
+        "\u201c%1\u201d couldn\u2019t be moved because an item with the same name already exists.");
+    QTest::newRow("dangling link at the name") << "dangling link" << taken;
+    QTest::newRow("link to a file at the name") << "file link" << taken;
+    QTest::newRow("plain file at the name") << "plain file" << taken;
+    QTest::newRow("link in place of the folder")
+        << "folder link"
+        << QStringLiteral("The installers folder \u201c%2\u201d is a link to another place. "
+                          "Remove the link and try again.");
+}
+
+// Nothing outside the installers folder is created or changed, whatever waits in the way, and
+// what waits at the file's name stays as it was.
+void InstallerPipelineTest::placementFollowsNoLink() {
+    QFETCH(QString, planted);
+    QFETCH(QString, error);
+    const QTemporaryDir elsewhere;
+    const auto outside = elsewhere.path() + QStringLiteral("/Documents");
+    QVERIFY(QDir().mkdir(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                      QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                      QFileDevice::ExeOther));
+    QFile letter(outside + QStringLiteral("/letter.txt"));
+    QVERIFY(letter.open(QIODevice::WriteOnly));
+    letter.write("the user's own");
+    letter.close();
+    if (planted == u"folder link") {
+        QVERIFY(QDir().mkpath(QFileInfo(m_folder).path()));
+        QVERIFY(QFile::link(outside, m_folder));
+    }
+    const auto outsideBefore = contentsOf(outside);
+
+    const auto content = InstallerFixtures::package();
+    WebsiteInstallerManifest manifest;
+    manifest.filename = QStringLiteral("A.pkg");
+    manifest.bytes = content.size();
+    manifest.sha256 =
+        QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
+    manifest.downloadUrl = m_server->url(FakeInstallerFiles::path(QStringLiteral("signed.pkg")));
+    const InstallerPipeline pipeline(
+        XeloWebsiteConfiguration(m_server->baseURL()), nullptr,
+        InstallerAssessment(QStringLiteral(CORVEXA_SPCTL_PATH),
+                            TestCertificates::shared().caCertificatePath));
+    std::exception_ptr failure;
+    QString name;
+    QStringList folderBefore;
+    try {
+        const auto transfer = pipeline.makeTransfer(manifest, {});
+        name = QFileInfo(transfer->destination()).fileName();
+        if (planted == u"dangling link")
+            QVERIFY(
+                QFile::link(outside + QStringLiteral("/installer.pkg"), transfer->destination()));
+        else if (planted == u"file link")
+            QVERIFY(QFile::link(letter.fileName(), transfer->destination()));
+        else if (planted == u"plain file")
+            QVERIFY(QFile::copy(letter.fileName(), transfer->destination()));
+        folderBefore = contentsOf(m_folder);
+        TaskProbe<QString> probe(
+            [&] { return pipeline.run(transfer, manifest, QStringLiteral("tok"), {}); });
+        QTRY_VERIFY_WITH_TIMEOUT(probe.finished(), 30'000);
+        failure = probe.error();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    QVERIFY2(failure, "the installer was placed");
+    QCOMPARE(
+        errorTextOf(failure),
+        QString(error).replace(QStringLiteral("%1"), name).replace(QStringLiteral("%2"), m_folder));
+    QCOMPARE(contentsOf(outside), outsideBefore);
+    if (!folderBefore.isEmpty())
+        QCOMPARE(contentsOf(m_folder), folderBefore);
 }
 
 QTEST_GUILESS_MAIN(InstallerPipelineTest)

@@ -3,6 +3,7 @@
 #include "store/BuiltInWebsite.h"
 #include "store/DemoCorvexaService.h"
 #include "store/InvalidWebsiteService.h"
+#include "website/InstallersFolder.h"
 #include "website/XeloKeychainCredentialStore.h"
 #include "website/XeloSystemBrowserAuthenticator.h"
 #include "website/XeloWebsiteConfiguration.h"
@@ -10,9 +11,11 @@
 
 namespace {
 // The website backend over a validated configuration: the user's browser for sign-in and the
-// keyring for the session.
+// keyring for the session. What a killed run left half-downloaded goes first, while no download
+// of this run can own it.
 std::shared_ptr<CorvexaServicing> makeWebsiteService(const XeloWebsiteConfiguration& configuration,
                                                      const QString& anchors) {
+    InstallersFolder::removeLeftoverPartialFiles();
     auto browser = std::make_shared<XeloSystemBrowserAuthenticator>();
     auto credentials = std::make_shared<XeloKeychainCredentialStore>(configuration.websiteURL());
     auto tools = XeloWordPressService::installedTools();

@@ -8,6 +8,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 std::exception_ptr timedOut() {
@@ -47,11 +53,50 @@ std::exception_ptr notSaved(const QString& destination) {
                             .arg(QFileInfo(destination).fileName())));
 }
 
+std::exception_ptr nameTaken(const QString& destination) {
+    return std::make_exception_ptr(FileSystemError(
+        QStringLiteral("\u201c%1\u201d couldn\u2019t be moved because an item with the same "
+                       "name already exists.")
+            .arg(QFileInfo(destination).fileName())));
+}
+
+// Gives `from` the name `to` only while nothing at all has that name, a dangling link included:
+// no link is followed and nothing is copied. Yields 0 or the error number.
+int moveToFreeName(const QString& from, const QString& to) {
+    const auto source = QFile::encodeName(from);
+    const auto target = QFile::encodeName(to);
+    const int renamed =
+        ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    if (renamed == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that kind of rename: a hard link, too, is made only under a free name.
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno;
+    ::unlink(source.constData());
+    return 0;
+}
+
+// Past the file-size limit the default action of SIGXFSZ ends the whole program. Ignored, the
+// write fails with "File too large" and the transfer ends with that error, as on a full disk.
+// A handler someone else installed is left alone: with it, too, the write just fails.
+void letFileSizeLimitFailWrites() {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+        current.sa_handler == SIG_DFL)
+        ::signal(SIGXFSZ, SIG_IGN);
+}
+
 QString partialPathFor(const QString& destination) {
     const QFileInfo info(destination);
     return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
 }
 } // namespace
+
+bool WebsiteDownload::isPartialFileName(const QString& name) {
+    return name.size() > 6 && name.startsWith(u'.') && name.endsWith(QStringLiteral(".part"));
+}
 
 std::shared_ptr<WebsiteDownload> WebsiteDownload::create(XeloWebsiteConfiguration configuration,
                                                          qint64 expectedBytes, QString destination,
@@ -270,9 +315,12 @@ void WebsiteDownload::drain() {
 }
 
 bool WebsiteDownload::openPartialFile() {
+    letFileSizeLimitFailWrites();
     m_partial.setFileName(partialPathFor(m_destination));
     if (m_partial.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                        QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        // Held while it is written: another instance starting meanwhile leaves the file alone.
+        ::flock(m_partial.handle(), LOCK_EX | LOCK_NB);
         m_digest = std::make_unique<StreamingDigest>(this, [this] {
             m_waitingForDigest = false;
             if (m_stage == Stage::running)
@@ -302,7 +350,8 @@ void WebsiteDownload::completeFile() {
     auto response = responseOf(*m_reply);
     detachReply();
     m_idleTimer.stop();
-    m_partial.close();
+    // Flushed, not closed: the file keeps its lock until it has its final name.
+    m_partial.flush();
     // The digest saw the bytes on their way to the file: the file itself must hold all of them.
     if (m_partial.error() != QFileDevice::NoError ||
         QFileInfo(m_partial.fileName()).size() != m_received) {
@@ -318,14 +367,11 @@ void WebsiteDownload::completeFile() {
 void WebsiteDownload::placeFile(const Response& response, const QString& sha256) {
     if (m_stage != Stage::finishing)
         return;
-    // QFile::rename never replaces an existing file, so a name clash fails instead.
-    if (!QFile::rename(m_partial.fileName(), m_destination)) {
-        fail(std::make_exception_ptr(FileSystemError(
-            QStringLiteral("\u201c%1\u201d couldn\u2019t be moved because an item with the same "
-                           "name already exists.")
-                .arg(QFileInfo(m_destination).fileName()))));
+    if (const int error = moveToFreeName(m_partial.fileName(), m_destination)) {
+        fail(error == EEXIST ? nameTaken(m_destination) : notSaved(m_destination));
         return;
     }
+    m_partial.close();
     m_partial.setFileName(QString());
     m_placedFile = true;
     m_sha256 = sha256;

@@ -31,10 +31,11 @@ struct WebsiteDownloadTimeouts {
 
 // Carries one installer file from the website into a local file. The body streams into a
 // hidden partial file beside the destination and is moved there only once complete, never over
-// an existing file. The bytes are hashed (SHA-256) as they are written, so the file needs no
-// second reading to be verified. It reports progress, stops as soon as more bytes arrive than
-// announced, follows redirects only within the website's origin, can be paused (it stops reading,
-// so the server stops sending), resumed and cancelled, and ends its one `start()` exactly once.
+// an existing name (a link included) and never by copying. The bytes are hashed (SHA-256) as they
+// are written, so the file needs no second reading to be verified. It reports progress, stops as
+// soon as more bytes arrive than announced, follows redirects only within the website's origin, can
+// be paused (it stops reading, so the server stops sending), resumed and cancelled, and ends its
+// one `start()` exactly once.
 //
 // Made with create() and shared: whoever keeps the running transfer (to pause or cancel it)
 // can tell it apart from a newer one by pointer identity.
@@ -91,6 +92,10 @@ public:
     [[nodiscard]] const QString& sha256() const { return m_sha256; }
     [[nodiscard]] qint64 expectedBytes() const { return m_expectedBytes; }
     [[nodiscard]] const QString& destination() const { return m_destination; }
+
+    // Whether a file name is one of the hidden partial files that bodies stream into. A running
+    // transfer holds an exclusive flock() on its partial file.
+    [[nodiscard]] static bool isPartialFileName(const QString& name);
 
 private:
     // `finishing`: the body is in the file, its hash is being completed.
