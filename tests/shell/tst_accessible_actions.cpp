@@ -37,13 +37,11 @@ PreferenceFlag flagOf(Preference preference) {
 // date, one with an update and one not installed.
 std::unique_ptr<StoreHarness> demoStore() {
     auto harness = std::make_unique<StoreHarness>(CorvexaIntegrationMode::demo, true);
-    harness->service->immediateSnapshot =
-        fakeSnapshot({fakeProduct(QStringLiteral("current"), QStringLiteral("2.0"),
-                                  QStringLiteral("2.0")),
-                      fakeProduct(QStringLiteral("behind"), QStringLiteral("1.0"),
-                                  QStringLiteral("1.1")),
-                      fakeProduct(QStringLiteral("absent"), std::nullopt, QStringLiteral("1.0"))},
-                     XeloNewsArticle::samples());
+    harness->service->immediateSnapshot = fakeSnapshot(
+        {fakeProduct(QStringLiteral("current"), QStringLiteral("2.0"), QStringLiteral("2.0")),
+         fakeProduct(QStringLiteral("behind"), QStringLiteral("1.0"), QStringLiteral("1.1")),
+         fakeProduct(QStringLiteral("absent"), std::nullopt, QStringLiteral("1.0"))},
+        XeloNewsArticle::samples());
     TaskProbe<void> load([&] { return harness->store->load(); });
     return harness;
 }
@@ -207,8 +205,8 @@ void AccessibleActionsTest::settingsTabShowsItsContent() {
     QCOMPARE(page->tab(), to);
     QCOMPARE(shownTab(*page), to);
     QList<QAbstractButton*> tabs;
-    for (const SettingsTab tab : {SettingsTab::preferences, SettingsTab::downloads,
-                                  SettingsTab::account})
+    for (const SettingsTab tab :
+         {SettingsTab::preferences, SettingsTab::downloads, SettingsTab::account})
         tabs << page->tabButton(tab);
     QCOMPARE(checkedNames(tabs), QStringList{SettingsPage::title(to)});
 }
@@ -222,8 +220,8 @@ void AccessibleActionsTest::switchSavesItsPreference_data() {
         << CorvexaPage::settings << "Product news" << Preference::productNews << false;
     QTest::newRow("settings: plugin updates off")
         << CorvexaPage::settings << "Plugin updates" << Preference::updateNotifications << true;
-    QTest::newRow("news: background downloads off") << CorvexaPage::news << "Background downloads"
-                                                    << Preference::backgroundDownloads << true;
+    QTest::newRow("news: background downloads off")
+        << CorvexaPage::news << "Background downloads" << Preference::backgroundDownloads << true;
     QTest::newRow("news: product news on")
         << CorvexaPage::news << "Product news" << Preference::productNews << false;
 }
@@ -262,7 +260,8 @@ void AccessibleActionsTest::formatChipEditsThePreferredFormats_data() {
     QTest::addColumn<XeloPluginFormats>("preferred");
     QTest::addColumn<XeloPluginFormats>("expected");
     QTest::newRow("a chosen chip leaves")
-        << XeloPluginFormat::vst3 << XeloPluginFormats{XeloPluginFormat::vst3, XeloPluginFormat::aax}
+        << XeloPluginFormat::vst3
+        << XeloPluginFormats{XeloPluginFormat::vst3, XeloPluginFormat::aax}
         << XeloPluginFormats{XeloPluginFormat::aax};
     QTest::newRow("another chip joins")
         << XeloPluginFormat::audioUnits << XeloPluginFormats{XeloPluginFormat::aax}
@@ -275,7 +274,8 @@ void AccessibleActionsTest::formatChipEditsThePreferredFormats() {
     QFETCH(XeloPluginFormats, expected);
     auto harness = demoStore();
     CorvexaStore& store = *harness->store;
-    store.editPreferences([&](CorvexaPreferences& preferences) { preferences.formats = preferred; });
+    store.editPreferences(
+        [&](CorvexaPreferences& preferences) { preferences.formats = preferred; });
     store.setPage(CorvexaPage::settings);
     ActiveRoot shown(store);
     auto* page = shown.page<SettingsPage>();

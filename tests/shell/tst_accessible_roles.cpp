@@ -63,8 +63,8 @@ QList<QWidget*> choices(const ActiveRoot& shown, ChoiceSet set) {
         break;
     case ChoiceSet::settingsTabs: {
         const auto* page = shown.page<SettingsPage>();
-        for (const SettingsTab tab : {SettingsTab::preferences, SettingsTab::downloads,
-                                      SettingsTab::account})
+        for (const SettingsTab tab :
+             {SettingsTab::preferences, SettingsTab::downloads, SettingsTab::account})
             controls << page->tabButton(tab);
         break;
     }
@@ -134,7 +134,8 @@ void AccessibleRolesTest::oneOfASetReadsAsSuch() {
 
     const QList<QWidget*> controls = choices(shown, set);
     for (qsizetype index = 0; index < controls.size(); ++index) {
-        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(controls[index]);
+        const QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(controls[index]);
         const QByteArray what = accessible->text(QAccessible::Name).toUtf8();
         QVERIFY2(accessible->role() == role, what);
         const bool chosen = index == 0;
@@ -166,8 +167,8 @@ void AccessibleRolesTest::perProductControlsNameTheirProduct_data() {
     QTest::addColumn<CorvexaPage>("page");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("library update") << CorvexaPage::products << "Update"
-                                    << QStringList{"Update, ORVANE", "Update, TESSALINE"};
+    QTest::newRow("library update")
+        << CorvexaPage::products << "Update" << QStringList{"Update, ORVANE", "Update, TESSALINE"};
     QTest::newRow("library details") << CorvexaPage::products << "Details"
                                      << QStringList{"Details, ORVANE", "Details, TESSALINE"};
     QTest::newRow("library open details")
@@ -208,8 +209,10 @@ void AccessibleRolesTest::pendingUpdatesReadOutWhereTheyArePictured_data() {
     // With no dot the bell reads its tooltip.
     QTest::addColumn<QString>("bellDescription");
     QTest::newRow("none") << 0 << QString() << "Show updates";
-    QTest::newRow("one") << 1 << "1 update ready" << "1 update ready";
-    QTest::newRow("two") << 2 << "2 updates ready" << "2 updates ready";
+    QTest::newRow("one") << 1 << "1 update ready"
+                         << "1 update ready";
+    QTest::newRow("two") << 2 << "2 updates ready"
+                         << "2 updates ready";
 }
 
 void AccessibleRolesTest::pendingUpdatesReadOutWhereTheyArePictured() {

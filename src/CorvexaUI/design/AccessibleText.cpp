@@ -12,6 +12,7 @@ QString updatesReadyText(int count) {
     if (count < 1)
         return {};
     const QString number = QString::number(count);
-    return count == 1 ? QCoreApplication::translate("AccessibleText", "%1 update ready").arg(number)
-                      : QCoreApplication::translate("AccessibleText", "%1 updates ready").arg(number);
+    return count == 1
+               ? QCoreApplication::translate("AccessibleText", "%1 update ready").arg(number)
+               : QCoreApplication::translate("AccessibleText", "%1 updates ready").arg(number);
 }

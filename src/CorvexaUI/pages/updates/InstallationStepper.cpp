@@ -63,9 +63,8 @@ void InstallationStepper::describeActiveStep() {
         return;
     }
     const QString step = tr("Step %1 of %2").arg(m_activeStep + 1).arg(steps);
-    setAccessibleDescription(m_activeStep < m_labels.size()
-                                 ? tr("%1: %2").arg(step, m_labels[m_activeStep])
-                                 : step);
+    setAccessibleDescription(
+        m_activeStep < m_labels.size() ? tr("%1: %2").arg(step, m_labels[m_activeStep]) : step);
 }
 
 QSize InstallationStepper::sizeHint() const {
