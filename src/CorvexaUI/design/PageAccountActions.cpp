@@ -1,5 +1,6 @@
 #include "design/PageAccountActions.h"
 
+#include "design/AccessibleText.h"
 #include "design/Avatar.h"
 #include "design/PlainButton.h"
 #include "design/ShellStyle.h"
@@ -73,6 +74,7 @@ bool PageAccountActions::showsUpdateDot() const {
 
 void PageAccountActions::refreshDot() {
     m_dot->setHidden(m_store.updateCount() < 1);
+    m_bell->setAccessibleDescription(updatesReadyText(m_store.updateCount()));
 }
 
 void PageAccountActions::placeDot() {

@@ -30,6 +30,7 @@ void paintSpectrumSwitch(QPainter& painter, const QRectF& rect, double progress)
 
 SpectrumSwitch::SpectrumSwitch(QWidget* parent)
     : QAbstractButton(parent)
+    , AccessibleControl(QAccessible::CheckBox)
     , m_slide(new QVariantAnimation(this)) {
     setCheckable(true);
     setFixedSize(sizeHint());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/AccessibleControl.h"
 #include "design/KeyboardFocusRing.h"
 
 #include <QAbstractButton>
@@ -15,7 +16,7 @@ void paintSpectrumSwitch(QPainter& painter, const QRectF& rect, double progress)
 // slides to the trailing end. A click flips it (toggled(bool)); the knob then slides in 0.16 s.
 // setChecked() from code moves it at once. Reached by the keyboard it shows the focus ring around
 // the capsule.
-class SpectrumSwitch : public QAbstractButton {
+class SpectrumSwitch : public QAbstractButton, public AccessibleControl {
     Q_OBJECT
 
 public:

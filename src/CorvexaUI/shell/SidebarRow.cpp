@@ -14,6 +14,7 @@ using namespace SidebarRowStyle;
 
 SidebarRow::SidebarRow(CorvexaPage page, QWidget* parent)
     : QAbstractButton(parent)
+    , AccessibleControl(QAccessible::PageTab)
     , m_page(page) {
     setCheckable(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

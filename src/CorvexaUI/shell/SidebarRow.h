@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/AccessibleControl.h"
 #include "design/KeyboardFocusRing.h"
 #include "store/Models.h"
 
@@ -7,8 +8,9 @@
 #include <QPainterPath>
 
 // One page's row in the sidebar: its symbol and title, and on the updates row the count of
-// pending updates. Checked while its page is shown; only the sidebar changes that.
-class SidebarRow : public QAbstractButton {
+// pending updates. Checked while its page is shown; only the sidebar changes that. Assistive tools
+// read it as one page tab of the sidebar.
+class SidebarRow : public QAbstractButton, public AccessibleControl {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #include "shell/VeskSidebar.h"
 
+#include "design/AccessibleText.h"
 #include "design/Avatar.h"
 #include "design/BrandLockup.h"
 #include "design/FineDivider.h"
@@ -34,6 +35,7 @@ QHBoxLayout* inset(QWidget* widget, double left, double top, double right, doubl
 
 VeskSidebar::VeskSidebar(CorvexaStore& store, QWidget* parent)
     : QWidget(parent)
+    , AccessibleControl(QAccessible::PageTabList)
     , m_store(store) {
     using namespace SidebarStyle;
     setFixedWidth(int(SidebarStyle::width));
@@ -131,14 +133,17 @@ void VeskSidebar::refreshSelection() {
 }
 
 void VeskSidebar::refreshBadge() {
-    row(CorvexaPage::updates)->setBadgeCount(m_store.updateCount());
+    SidebarRow* updates = row(CorvexaPage::updates);
+    updates->setBadgeCount(m_store.updateCount());
+    updates->setAccessibleDescription(updatesReadyText(m_store.updateCount()));
 }
 
 void VeskSidebar::refreshAccount() {
     const CorvexaAccount& account = m_store.account();
     m_avatar->setInitials(account.initials());
     m_firstName->setText(account.firstName());
-    m_account->setAccessibleName(account.firstName());
+    // The row looks like the user's name; it opens the account sheet.
+    m_account->setAccessibleName(accessibleNameFor(tr("Account"), account.firstName()));
     m_account->setAccessibleDescription(tr("Account connected"));
 }
 

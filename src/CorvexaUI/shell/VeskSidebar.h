@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/AccessibleControl.h"
 #include "store/Models.h"
 
 #include <QList>
@@ -13,7 +14,8 @@ class SidebarRow;
 
 // The signed-in shell's left column: the product lockup, a row per page, the settings row at
 // the bottom and the account row under it. Follows the store's page, update count and account.
-class VeskSidebar : public QWidget {
+// Assistive tools read it as the list of the page tabs.
+class VeskSidebar : public QWidget, public AccessibleControl {
     Q_OBJECT
 
 public:

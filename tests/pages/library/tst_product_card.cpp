@@ -18,6 +18,13 @@ Q_DECLARE_METATYPE(ProductCardModel::Status)
 
 namespace {
 using Status = ProductCardModel::Status;
+
+// The title an action control shows.
+QString shownTitle(const QAbstractButton* control) {
+    if (const auto* button = qobject_cast<const VeskButton*>(control))
+        return button->title();
+    return qobject_cast<const VeskLink*>(control)->title();
+}
 } // namespace
 
 class ProductCardTest : public QObject {
@@ -101,7 +108,7 @@ void ProductCardTest::cardFollowsTheProductState() {
     QCOMPARE(card.isAccented(), accented);
     QStringList shown;
     for (auto* control : card.actionControls())
-        shown << control->accessibleName();
+        shown << shownTitle(control);
     QCOMPARE(shown, actions);
     QCOMPARE(card.statusTexts().last(), statusText);
     QCOMPARE(card.statusTexts().contains("Update available"), status == Status::updateAvailable);

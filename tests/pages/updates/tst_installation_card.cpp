@@ -2,6 +2,7 @@
 #include "pages/updates/InstallationCardModel.h"
 #include "pages/updates/InstallationStepper.h"
 
+#include <QAccessible>
 #include <QTest>
 
 using Mode = CorvexaIntegrationMode;
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void stepLooksAndGeometry_data();
     void stepLooksAndGeometry();
     void stepperShowsOnlyFourLabels();
+    void stepperSaysItsCurrentStep_data();
+    void stepperSaysItsCurrentStep();
 };
 
 void InstallationCardTest::phaseTextsStepAndBlock_data() {
@@ -316,6 +319,32 @@ void InstallationCardTest::stepLooksAndGeometry() {
 void InstallationCardTest::stepperShowsOnlyFourLabels() {
     InstallationStepper stepper({"Download", "Verify", "Install", "Finish", "Celebrate"});
     QCOMPARE(stepper.accessibleName(), QStringLiteral("Download, Verify, Install, Finish"));
+}
+
+// Only the circles showed which step was under way; a screen reader heard the four labels alone.
+void InstallationCardTest::stepperSaysItsCurrentStep_data() {
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("activeStep");
+    QTest::addColumn<QString>("description");
+    const QStringList four{"Download", "Verify", "Install", "Finish"};
+    QTest::newRow("first") << four << 0 << "Step 1 of 4: Download";
+    QTest::newRow("second") << four << 1 << "Step 2 of 4: Verify";
+    QTest::newRow("last") << four << 3 << "Step 4 of 4: Finish";
+    QTest::newRow("past the last") << four << 4 << "All steps done";
+    QTest::newRow("a step without a label") << QStringList{"Download"} << 2 << "Step 3 of 4";
+}
+
+void InstallationCardTest::stepperSaysItsCurrentStep() {
+    QFETCH(QStringList, labels);
+    QFETCH(int, activeStep);
+    QFETCH(QString, description);
+    InstallationStepper stepper(labels);
+    // Through a step before, so the description follows a change and not only the start.
+    stepper.setActiveStep(activeStep == 0 ? 1 : 0);
+    stepper.setActiveStep(activeStep);
+    const auto* accessible = QAccessible::queryAccessibleInterface(&stepper);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+    QCOMPARE(accessible->text(QAccessible::Name), labels.mid(0, 4).join(QStringLiteral(", ")));
 }
 
 QTEST_MAIN(InstallationCardTest)

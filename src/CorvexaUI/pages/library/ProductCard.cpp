@@ -1,5 +1,6 @@
 #include "pages/library/ProductCard.h"
 
+#include "design/AccessibleText.h"
 #include "design/ArtworkStyle.h"
 #include "design/PluginArtworkView.h"
 #include "design/ShrinkingLabel.h"
@@ -317,11 +318,16 @@ void ProductCard::applyModel() {
     const bool primary = !first.isLink && first.kind == VeskButtonKind::primary;
     m_primary->setVisible(primary);
     m_outline->setVisible(!primary);
-    (primary ? m_primary : m_outline)->setTitle(first.title);
+    VeskButton* button = primary ? m_primary : m_outline;
+    button->setTitle(first.title);
+    // Every card has the same titles; the product tells them apart for a screen reader.
+    button->setAccessibleName(accessibleNameFor(first.title, m_product.name));
     const bool hasLink = model.actions.size() > 1;
     m_details->setVisible(hasLink);
-    if (hasLink)
+    if (hasLink) {
         m_details->setTitle(model.actions.at(1).title);
+        m_details->setAccessibleName(accessibleNameFor(m_details->title(), m_product.name));
+    }
 }
 
 void ProductCard::resizeEvent(QResizeEvent* event) {

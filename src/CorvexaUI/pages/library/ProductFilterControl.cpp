@@ -13,6 +13,7 @@ namespace Style = ProductFilterStyle;
 
 ProductFilterSegment::ProductFilterSegment(XeloProductFilter filter, QWidget* parent)
     : QAbstractButton(parent)
+    , AccessibleControl(QAccessible::RadioButton)
     , m_filter(filter) {
     // The display text is data of the filter, shown as it is.
     setText(rawValue(filter));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/AccessibleControl.h"
 #include "design/KeyboardFocusRing.h"
 #include "store/Models.h"
 
@@ -9,8 +10,9 @@
 
 class CorvexaStore;
 
-// One segment of the filter control: the filter's display text, highlighted while selected.
-class ProductFilterSegment : public QAbstractButton {
+// One segment of the filter control: the filter's display text, highlighted while selected. One
+// of a set, it reads as a radio button.
+class ProductFilterSegment : public QAbstractButton, public AccessibleControl {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #include "pages/news/NewsSideColumn.h"
 
+#include "design/AccessibleText.h"
 #include "design/FineDivider.h"
 #include "design/PreferenceToggle.h"
 #include "design/SpectrumToggle.h"
@@ -146,6 +147,7 @@ SmallUpdateNotice::SmallUpdateNotice(CorvexaStore& store, const CorvexaProduct& 
     row->addLayout(texts);
     row->addStretch(1);
     row->addWidget(m_link, 0, Qt::AlignVCenter);
+    m_link->setAccessibleName(accessibleNameFor(m_link->title(), m_product.name));
     QObject::connect(m_link, &QAbstractButton::clicked, this,
                      [this, &store] { store.prepareUpdate(m_product); });
 

@@ -1,5 +1,6 @@
 #include "pages/news/NewsStoryCards.h"
 
+#include "design/AccessibleText.h"
 #include "design/CompositeButton.h"
 #include "design/NewsArtworkView.h"
 #include "design/RoundedClipEffect.h"
@@ -105,6 +106,8 @@ FeaturedNewsCard::FeaturedNewsCard(CorvexaStore& store, const XeloNewsArticle& a
 void FeaturedNewsCard::setUpdate(const std::optional<CorvexaProduct>& product) {
     m_update = product;
     m_viewUpdate->setVisible(product.has_value());
+    m_viewUpdate->setAccessibleName(
+        accessibleNameFor(m_viewUpdate->title(), product ? product->name : QString()));
 }
 
 NewsStoryCard::NewsStoryCard(CorvexaStore& store, const XeloNewsArticle& article, QWidget* parent)

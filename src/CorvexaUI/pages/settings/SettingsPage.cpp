@@ -1,6 +1,7 @@
 #include "pages/settings/SettingsPage.h"
 #include "design/PageHeader.h"
 
+#include "design/AccessibleControl.h"
 #include "design/Avatar.h"
 #include "design/CompositeButton.h"
 #include "design/FineDivider.h"
@@ -31,10 +32,11 @@ constexpr SettingsTab kTabs[] = {SettingsTab::preferences, SettingsTab::download
                                  SettingsTab::account};
 
 // A tab of the list: its title, tinted violet on a violet wash while chosen.
-class SettingsTabButton : public CompositeButton {
+class SettingsTabButton : public CompositeButton, public AccessibleControl {
 public:
     explicit SettingsTabButton(const QString& title)
         : CompositeButton(tabRadius)
+        , AccessibleControl(QAccessible::PageTab)
         , m_title(veskLabel(title, tabTitleSize, tabTitleWeight)) {
         setCheckable(true);
         setFixedHeight(int(tabHeight));
@@ -137,7 +139,7 @@ PlainButton* SettingsPage::tabButton(SettingsTab tab) const {
 }
 
 QWidget* SettingsPage::tabList() {
-    auto* list = new QWidget;
+    auto* list = new AccessibleGroup(QAccessible::PageTabList);
     list->setFixedWidth(int(tabListWidth));
     auto* stack = column(list, tabSpacing);
     m_tabs = new QButtonGroup(this);

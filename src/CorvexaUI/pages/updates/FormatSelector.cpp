@@ -47,7 +47,8 @@ CorvexaPreferences tappedFormat(CorvexaPreferences preferences, const FormatChip
 }
 
 FormatChip::FormatChip(const FormatChipModel& model, QWidget* parent)
-    : QAbstractButton(parent) {
+    : QAbstractButton(parent)
+    , AccessibleControl(QAccessible::CheckBox) {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

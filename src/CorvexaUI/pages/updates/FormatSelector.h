@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/AccessibleControl.h"
 #include "design/KeyboardFocusRing.h"
 
 #include "store/Models.h"
@@ -36,7 +37,7 @@ formatSelectorModel(CorvexaIntegrationMode mode, const std::optional<XeloPluginF
 // A plugin format chip: a checkmark or a plus before the format's name, on a faint outlined
 // rounded rectangle. Checked means chosen; a click does not check it by itself, the row's
 // owner decides.
-class FormatChip : public QAbstractButton {
+class FormatChip : public QAbstractButton, public AccessibleControl {
     Q_OBJECT
 
 public:

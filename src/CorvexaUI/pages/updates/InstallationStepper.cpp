@@ -45,13 +45,26 @@ InstallationStepper::InstallationStepper(QStringList labels, QWidget* parent)
     m_labels = m_labels.mid(0, steps);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_labels.join(QStringLiteral(", ")));
+    describeActiveStep();
 }
 
 void InstallationStepper::setActiveStep(int activeStep) {
     if (activeStep == m_activeStep)
         return;
     m_activeStep = activeStep;
+    describeActiveStep();
     update();
+}
+
+// Only the circles' look tells which step is under way; a screen reader reads it from here.
+void InstallationStepper::describeActiveStep() {
+    if (m_activeStep >= steps) {
+        setAccessibleDescription(tr("All steps done"));
+        return;
+    }
+    const QString step = tr("Step %1 of %2").arg(m_activeStep + 1).arg(steps);
+    setAccessibleDescription(
+        m_activeStep < m_labels.size() ? tr("%1: %2").arg(step, m_labels[m_activeStep]) : step);
 }
 
 QSize InstallationStepper::sizeHint() const {

@@ -42,6 +42,7 @@ protected:
 
 private:
     void paintStep(QPainter& painter, int index, const QRectF& column) const;
+    void describeActiveStep();
 
     QStringList m_labels;
     int m_activeStep = 0;
