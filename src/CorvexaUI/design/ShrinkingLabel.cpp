@@ -41,11 +41,11 @@ QString ShrinkingLabel::keptEnd() const {
 }
 
 QString ShrinkingLabel::shownText() const {
-    const QFontMetricsF metrics(m_font);
-    // Half a point of slack, as isCut() allows, so a text that just fits is not cut.
-    const double room = width() / m_scale + 0.5;
     if (!isCut())
         return m_text;
+    const QFontMetricsF metrics(m_font);
+    // Half a point of slack, as isCut() allows.
+    const double room = width() / m_scale + 0.5;
     const QString end = keptEnd();
     const QString head = m_text.chopped(end.size());
     return metrics.elidedText(head, Qt::ElideRight, room - metrics.horizontalAdvance(end)) + end;

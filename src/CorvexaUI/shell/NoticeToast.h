@@ -22,8 +22,6 @@ public:
     // Keeps the toast in its corner of the parent.
     void place();
     [[nodiscard]] QString text() const;
-    [[nodiscard]] QLabel* textLine() const { return m_text; }
-    [[nodiscard]] PlainButton* closeButton() const { return m_close; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
