@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libqt6svg6-dev qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev zlib1g-dev
+    qt6-base-dev qt6-base-private-dev libqt6svg6-dev qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev
+    zlib1g-dev
     fonts-inter bootstrap-icons
     libcpp-httplib-dev gnome-keyring dbus dbus-x11 libsecret-tools openssl
     libbenchmark-dev xvfb xauth curl time

@@ -14,6 +14,7 @@
 #include "website/SignInCallbackChannel.h"
 #include "website/XeloSystemBrowserAuthenticator.h"
 
+#include <QAbstractButton>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPointer>
@@ -21,7 +22,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace std::chrono_literals;
@@ -143,7 +143,7 @@ void RootViewTest::toastShowsTheNoticeAndItsCloseButtonOnlyHidesIt() {
     // At rest it casts its shadow; it only fades while it moves.
     QTRY_VERIFY(qobject_cast<QGraphicsDropShadowEffect*>(root->toast()->graphicsEffect()));
 
-    auto* close = root->toast()->findChild<QToolButton*>();
+    auto* close = root->toast()->findChild<QAbstractButton*>();
     QTest::mouseClick(close, Qt::LeftButton);
     QVERIFY(!harness.store->notification());
     QTRY_VERIFY(!root->toast()->isVisible());

@@ -27,6 +27,30 @@ void ShrinkingLabel::setText(const QString& text) {
     update();
 }
 
+void ShrinkingLabel::setKeptEnd(const QString& end) {
+    if (end == m_keptEnd)
+        return;
+    m_keptEnd = end;
+    updateScale();
+    updateGeometry();
+    update();
+}
+
+QString ShrinkingLabel::keptEnd() const {
+    return m_text.endsWith(m_keptEnd) ? m_keptEnd : QString();
+}
+
+QString ShrinkingLabel::shownText() const {
+    if (!isCut())
+        return m_text;
+    const QFontMetricsF metrics(m_font);
+    // Half a point of slack, as isCut() allows.
+    const double room = width() / m_scale + 0.5;
+    const QString end = keptEnd();
+    const QString head = m_text.chopped(end.size());
+    return metrics.elidedText(head, Qt::ElideRight, room - metrics.horizontalAdvance(end)) + end;
+}
+
 double ShrinkingLabel::naturalWidth() const {
     return QFontMetricsF(m_font).horizontalAdvance(m_text);
 }
@@ -40,7 +64,13 @@ QSize ShrinkingLabel::sizeHint() const {
 }
 
 QSize ShrinkingLabel::minimumSizeHint() const {
-    return {0, sizeHint().height()};
+    // Room for the kept end after an ellipsis; a line without one may shrink to nothing.
+    const QString end = keptEnd();
+    const int least =
+        end.isEmpty()
+            ? 0
+            : int(std::ceil(QFontMetricsF(m_font).horizontalAdvance(QChar(0x2026) + end)));
+    return {least, sizeHint().height()};
 }
 
 void ShrinkingLabel::resizeEvent(QResizeEvent* event) {
@@ -64,7 +94,6 @@ void ShrinkingLabel::paintEvent(QPaintEvent*) {
     painter.translate(0, middle);
     painter.scale(m_scale, m_scale);
     const double room = width() / m_scale;
-    const QString shown = QFontMetricsF(m_font).elidedText(m_text, Qt::ElideRight, room + 0.5);
     painter.drawText(QRectF(0, -middle / m_scale, room + 1, height() / m_scale),
-                     Qt::AlignLeft | Qt::AlignVCenter, shown);
+                     Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }

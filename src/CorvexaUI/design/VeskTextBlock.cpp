@@ -1,5 +1,7 @@
 #include "design/VeskTextBlock.h"
 
+#include "design/VeskTypography.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -58,8 +60,18 @@ void VeskTextBlock::setTextColor(const QColor& color) {
 }
 
 void VeskTextBlock::textChanged() {
+    followCut();
     updateGeometry();
     update();
+}
+
+void VeskTextBlock::followCut() {
+    veskToolTipWhenCut(this, m_text, m_maximumLines > 0 && isCut(width()));
+}
+
+void VeskTextBlock::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    followCut();
 }
 
 double VeskTextBlock::lineHeight() const {

@@ -6,7 +6,8 @@
 // Several lines of verbatim text, wrapped at word boundaries to the width it is given, with an
 // optional limit on the number of lines (the last one shown is cut with an ellipsis) and extra
 // spacing between lines. Its height follows its width, so layouts can give it exactly the room
-// it needs. Drawn in the inherited text colour unless given one.
+// it needs. A text cut by the limit tells its whole text in its tooltip. Drawn in the inherited
+// text colour unless given one.
 class VeskTextBlock : public QWidget {
     Q_OBJECT
 
@@ -35,6 +36,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Line {
@@ -46,6 +48,7 @@ private:
     [[nodiscard]] QList<Line> layoutLines(double width, bool* cut = nullptr) const;
     [[nodiscard]] double lineHeight() const;
     void textChanged();
+    void followCut();
 
     QString m_text;
     QFont m_font;

@@ -1,6 +1,7 @@
 #include "shell/NoticeToast.h"
 
 #include "design/IconCircle.h"
+#include "design/PlainButton.h"
 #include "design/StudioCard.h"
 #include "design/VeskShadow.h"
 #include "design/VeskSymbolView.h"
@@ -9,6 +10,10 @@
 #include "design/WindowChromeStyle.h"
 #include "store/CorvexaStore.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -16,46 +21,84 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
-#include <QToolButton>
 
 namespace Style = WindowChromeStyle;
+
+namespace {
+
+// The toast is an alert to assistive tools, which read an alert's text out when it is announced.
+QAccessibleInterface* alertInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String(NoticeToast::staticMetaObject.className()) &&
+        object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+    return nullptr;
+}
+
+void presentAsAlert() {
+    static const bool installed = [] {
+        QAccessible::installFactory(alertInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+// A word wider than a whole line would be cut off where the line ends; it ends in an ellipsis
+// instead, and the words after it (a version, what happened) wrap on below.
+QString fitWords(const QString& text, const QFontMetricsF& metrics, double line) {
+    QStringList words = text.split(u' ');
+    for (QString& word : words)
+        if (metrics.horizontalAdvance(word) > line)
+            word = metrics.elidedText(word, Qt::ElideRight, line);
+    return words.join(u' ');
+}
+
+bool isShown(const QWidget* widget) {
+    return widget && widget->isVisible() && widget->isEnabled();
+}
+
+} // namespace
 
 NoticeToast::NoticeToast(CorvexaStore& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_text(veskLabel(QString(), Style::toastTextSize, QFont::Normal, std::nullopt, this))
     , m_slide(new QPropertyAnimation(this, "pos", this)) {
+    presentAsAlert();
     setAccessibleName(tr("Notice"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(Style::toastInset, Style::toastInset, Style::toastInset,
                             Style::toastInset);
     row->setSpacing(Style::toastSpacing);
-    row->addWidget(new IconCircle(QStringLiteral("checkmark"), VeskTheme::cyan, this));
+    m_icon = new IconCircle(QStringLiteral("checkmark"), VeskTheme::cyan, this);
+    row->addWidget(m_icon);
     m_text->setWordWrap(true);
     row->addWidget(m_text, 1);
 
-    auto* close = new QToolButton(this);
-    close->setAutoRaise(true);
-    close->setAccessibleName(tr("Close notice"));
-    close->setCursor(Qt::ArrowCursor);
+    m_close = new PlainButton(this);
+    m_close->setAccessibleName(tr("Close notice"));
+    m_close->setCursor(Qt::ArrowCursor);
     auto* closeSymbol =
         new VeskSymbolView(QStringLiteral("xmark"), Style::toastCloseSize, VeskTheme::secondary);
-    auto* closeLayout = new QHBoxLayout(close);
+    auto* closeLayout = new QHBoxLayout(m_close);
     closeLayout->setContentsMargins(0, 0, 0, 0);
     closeLayout->addWidget(closeSymbol);
-    closeSymbol->setAttribute(Qt::WA_TransparentForMouseEvents);
-    close->setFixedSize(closeSymbol->sizeHint());
-    close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    QObject::connect(close, &QToolButton::clicked, &m_store, &CorvexaStore::dismissNotification);
-    row->addWidget(close, 0, Qt::AlignVCenter);
+    m_close->setFixedSize(closeSymbol->sizeHint());
+    QObject::connect(m_close, &QAbstractButton::clicked, &m_store,
+                     &CorvexaStore::dismissNotification);
+    row->addWidget(m_close, 0, Qt::AlignVCenter);
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QObject::connect(application, &QApplication::focusChanged, this,
+                         &NoticeToast::noteFocusFrom);
 
     castShadow();
     m_slide->setDuration(Style::noticeAnimationMs);
     m_slide->setEasingCurve(QEasingCurve::InOutQuad);
     QObject::connect(m_slide, &QPropertyAnimation::finished, this, [this] {
         castShadow();
-        if (!m_store.notification())
+        if (!m_store.notification()) {
+            giveFocusBack();
             hide();
+        }
     });
     // A widget carries one effect: it fades while it moves and casts its shadow at rest.
     QObject::connect(m_slide, &QPropertyAnimation::valueChanged, this, [this] {
@@ -70,7 +113,40 @@ NoticeToast::NoticeToast(CorvexaStore& store, QWidget* parent)
 }
 
 QString NoticeToast::text() const {
-    return isVisible() ? m_text->text() : QString();
+    return isVisible() ? m_notice : QString();
+}
+
+double NoticeToast::lineWidth() const {
+    const int used =
+        2 * Style::toastInset + 2 * Style::toastSpacing + m_icon->width() + m_close->width();
+    return Style::toastMaximumWidth - used;
+}
+
+void NoticeToast::showText(const QString& notice) {
+    m_notice = notice;
+    // A point of slack for the label's own rounding of the line.
+    const QString shown = fitWords(notice, QFontMetricsF(m_text->font()), lineWidth() - 1);
+    m_text->setText(shown);
+    m_text->setAccessibleName(notice);
+    veskToolTipWhenCut(m_text, notice, shown != notice);
+}
+
+void NoticeToast::announce() {
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void NoticeToast::noteFocusFrom(QWidget* old, QWidget* now) {
+    if (now && isAncestorOf(now) && old && old != this && !isAncestorOf(old))
+        m_focusBefore = old;
+}
+
+void NoticeToast::giveFocusBack() {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return;
+    if (isShown(m_focusBefore))
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
 }
 
 QPoint NoticeToast::restingPosition() const {
@@ -110,13 +186,15 @@ void NoticeToast::follow() {
     const auto& notice = m_store.notification();
     const QPoint above(restingPosition().x(), -height());
     if (notice) {
-        m_text->setText(*notice);
+        showText(*notice);
         const bool appearing = !isVisible();
         show();
         place();
         if (appearing)
             slide(above, restingPosition(), true);
+        announce();
     } else if (isVisible()) {
+        giveFocusBack();
         slide(pos(), above, false);
     }
 }

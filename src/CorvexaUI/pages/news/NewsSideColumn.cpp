@@ -3,6 +3,7 @@
 #include "design/AccessibleText.h"
 #include "design/FineDivider.h"
 #include "design/PreferenceToggle.h"
+#include "design/ShrinkingLabel.h"
 #include "design/SpectrumToggle.h"
 #include "design/StudioCard.h"
 #include "design/VeskLink.h"
@@ -140,8 +141,12 @@ SmallUpdateNotice::SmallUpdateNotice(CorvexaStore& store, const CorvexaProduct& 
         Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(int(noticeTextSpacing));
-    texts->addWidget(veskLabel(m_product.name + u' ' + m_product.latestVersion, noticeNameSize,
-                               QFont::DemiBold));
+    // A long name ends in an ellipsis before the version instead of pushing it out of the card.
+    const QString version = u' ' + m_product.latestVersion;
+    auto* name =
+        new ShrinkingLabel(m_product.name + version, veskFont(noticeNameSize, QFont::DemiBold), 1);
+    name->setKeptEnd(version);
+    texts->addWidget(name);
     texts->addWidget(
         veskLabel(tr("Update available"), noticeNoteSize, QFont::Normal, VeskTheme::secondary));
     row->addLayout(texts);
