@@ -90,6 +90,7 @@ void KeyboardConventionsTest::enterPressesTheFocusedControl_data() {
     }
 }
 
+// Only Space pressed a control; Return and keypad Enter did nothing.
 void KeyboardConventionsTest::enterPressesTheFocusedControl() {
     QFETCH(Control, control);
     QFETCH(int, modifiers);
@@ -113,6 +114,7 @@ void KeyboardConventionsTest::pointerPressHidesTheRing_data() {
         QTest::newRow(name) << control;
 }
 
+// Pressing the control that already had focus left its keyboard ring on.
 void KeyboardConventionsTest::pointerPressHidesTheRing() {
     QFETCH(Control, control);
     auto harness = signedInStore();

@@ -115,6 +115,7 @@ void PageChangeFocusTest::pageChangeLandsOnTheNewPagesFirstStop_data() {
     }
 }
 
+// Focus stayed on the nameless page area, so a screen reader said nothing.
 void PageChangeFocusTest::pageChangeLandsOnTheNewPagesFirstStop() {
     QFETCH(Control, control);
     QFETCH(CorvexaPage, page);

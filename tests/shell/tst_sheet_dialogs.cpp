@@ -14,6 +14,7 @@
 #include "pages/overview/OverviewPage.h"
 #include "shell/BrowserSignInSheet.h"
 #include "shell/CorvexaRootView.h"
+#include "shell/NoticeToast.h"
 #include "shell/SheetHost.h"
 #include "shell/SidebarRow.h"
 #include "shell/VeskSidebar.h"
@@ -165,6 +166,7 @@ private Q_SLOTS:
     void controlsBehindASheetAreOutOfReach_data();
     void controlsBehindASheetAreOutOfReach();
     void browserSignInSheetIsADialogOverAnOutOfReachWindow();
+    void noticeOverASheetStaysInReach();
 };
 
 void SheetDialogsTest::sheetIsADialogNamedByItsTitle_data() {
@@ -180,6 +182,7 @@ void SheetDialogsTest::sheetIsADialogNamedByItsTitle_data() {
     }
 }
 
+// Focus landed on the sheets' nameless host, and nothing said a dialog had opened.
 void SheetDialogsTest::sheetIsADialogNamedByItsTitle() {
     QFETCH(Sheet, sheet);
     QFETCH(Opened, opened);
@@ -222,6 +225,7 @@ void SheetDialogsTest::controlsBehindASheetAreOutOfReach_data() {
     QTest::newRow("product sheet over the window's menu") << Sheet::product << Behind::studioMenu;
 }
 
+// Assistive tools still listed, focused and pressed the controls behind a sheet.
 void SheetDialogsTest::controlsBehindASheetAreOutOfReach() {
     QFETCH(Sheet, sheet);
     QFETCH(Behind, behind);
@@ -276,6 +280,7 @@ void SheetDialogsTest::controlsBehindASheetAreOutOfReach() {
     QCOMPARE(reached->actionInterface()->actionNames(), actions);
 }
 
+// The browser sign-in read out as a lone "Cancel", the window behind it still in reach.
 void SheetDialogsTest::browserSignInSheetIsADialogOverAnOutOfReachWindow() {
     QTemporaryDir runtime;
     auto authenticator = std::make_shared<XeloSystemBrowserAuthenticator>(
@@ -312,6 +317,22 @@ void SheetDialogsTest::browserSignInSheetIsADialogOverAnOutOfReachWindow() {
     shown.key(Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!harness.store->isConnecting(), 20000);
     QVERIFY(!QAccessible::queryAccessibleInterface(signIn)->state().invisible);
+}
+
+void SheetDialogsTest::noticeOverASheetStaysInReach() {
+    auto harness = signedInStore();
+    auto& store = *harness->store;
+    ActiveRoot shown(store);
+    QWidget* row = shown.root.findChild<VeskSidebar*>()->row(CorvexaPage::news);
+    store.setSheet(CorvexaSheet::account());
+    QVERIFY(QAccessible::queryAccessibleInterface(row)->state().invisible);
+
+    store.showNotice(QStringLiteral("Finish or cancel the current download first."));
+    runPendingTasks();
+    NoticeToast* toast = shown.root.toast();
+    QVERIFY(toast->isVisible());
+    QVERIFY(!QAccessible::queryAccessibleInterface(toast)->state().invisible);
+    QVERIFY(QAccessible::queryAccessibleInterface(row)->state().invisible);
 }
 
 QTEST_MAIN(SheetDialogsTest)
