@@ -3,6 +3,7 @@
 #include "MemoryCredentialStore.h"
 #include "StoreHarness.h"
 #include "TaskProbe.h"
+#include "design/PageAccountActions.h"
 #include "design/PlainButton.h"
 #include "design/VeskButton.h"
 #include "design/VeskLink.h"
@@ -10,6 +11,7 @@
 #include "pages/library/ProductFilterControl.h"
 #include "pages/library/ProductLibraryPage.h"
 #include "pages/library/SearchField.h"
+#include "pages/news/NewsPage.h"
 #include "pages/overview/OverviewNewsTeaser.h"
 #include "pages/overview/OverviewPage.h"
 #include "pages/updates/InstallationCard.h"
@@ -27,7 +29,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -119,7 +120,8 @@ QWidget* KeyboardFocusTest::expectedFocus(Clicked clicked, StoreHarness& harness
     case Clicked::overviewClearSearch:
         return shown.page<OverviewPage>()->searchField()->edit();
     case Clicked::allStories:
-        return shown.root.findChild<QScrollArea*>();
+        // The news page's first stop.
+        return shown.page<NewsPage>()->findChild<PageAccountActions*>()->bellButton();
     case Clicked::launchInstaller: {
         auto* card = shown.page<UpdatesPage>()->installationCard();
         // While the installer opens the card has no button; focus waits in its row.
@@ -139,7 +141,7 @@ void KeyboardFocusTest::clickedControlThatHidesPassesFocusQuietly_data() {
     QTest::addColumn<QString>("focusName");
     QTest::newRow("library's Clear search") << Clicked::libraryClearSearch << "Search products";
     QTest::newRow("overview's Clear search") << Clicked::overviewClearSearch << "Search products";
-    QTest::newRow("All stories") << Clicked::allStories << QString();
+    QTest::newRow("All stories") << Clicked::allStories << "Show update notifications";
     QTest::newRow("Launch installer") << Clicked::launchInstaller << "Check installation";
 }
 

@@ -14,6 +14,8 @@ namespace {
 // Watches every input event of the application and keeps whether the latest press came from
 // the keyboard or from a pointer.
 class LastInput : public QObject {
+    Q_OBJECT
+
 public:
     explicit LastInput(QCoreApplication& application)
         : QObject(&application) {
@@ -22,6 +24,9 @@ public:
 
     // Until the first pointer press, focus can only have moved by the keyboard or by the program.
     bool wasKeyboard = true;
+
+Q_SIGNALS:
+    void pointerPressed();
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -34,6 +39,7 @@ protected:
         case QEvent::TouchBegin:
         case QEvent::TabletPress:
             wasKeyboard = false;
+            Q_EMIT pointerPressed();
             break;
         default:
             break;
@@ -69,7 +75,17 @@ KeyboardFocusRing::KeyboardFocusRing(QWidget& owner, QWidget& canvas)
     auto& watcher = lastInput();
     if (!watcher && QCoreApplication::instance())
         watcher = new LastInput(*QCoreApplication::instance());
+    // A pointer press anywhere hides the ring, also where it leaves focus where it was.
+    if (watcher)
+        QObject::connect(watcher, &LastInput::pointerPressed, this, &KeyboardFocusRing::hide);
     owner.installEventFilter(this);
+}
+
+void KeyboardFocusRing::hide() {
+    if (!m_shows)
+        return;
+    m_shows = false;
+    m_canvas.update();
 }
 
 bool KeyboardFocusRing::eventFilter(QObject* watched, QEvent* event) {
@@ -104,3 +120,5 @@ void KeyboardFocusRing::paint(QPainter& painter, const QRectF& rect, double radi
                                         KeyboardFocusRingStyle::width);
     painter.restore();
 }
+
+#include "KeyboardFocusRing.moc"

@@ -20,6 +20,7 @@ inline constexpr double plainRadius = 4;
 // a click, when the clicked control hides, so the reason alone does not tell; the last key or
 // pointer press does. The ring follows its owner's focus events itself and repaints the owner, or
 // the widget that draws the ring for it; it is decided before the owner's own focusInEvent runs.
+// Any pointer press hides it, also one that leaves focus where it is.
 class KeyboardFocusRing : public QObject {
 public:
     explicit KeyboardFocusRing(QWidget& owner);
@@ -35,6 +36,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void hide();
+
     QWidget& m_owner;
     QWidget& m_canvas;
     bool m_shows = false;

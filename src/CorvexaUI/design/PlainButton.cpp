@@ -50,7 +50,7 @@ QSize PlainButton::minimumSizeHint() const {
 }
 
 bool PlainButton::showsFocusRing() const {
-    return m_ring->isVisibleTo(this);
+    return m_ring->isVisibleTo(this) && m_focusRing.shows();
 }
 
 void PlainButton::setFocusRingRadius(double radius) {

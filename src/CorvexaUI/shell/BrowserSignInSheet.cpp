@@ -1,5 +1,7 @@
 #include "shell/BrowserSignInSheet.h"
 
+#include "design/AccessibleDialog.h"
+#include "design/ModalCover.h"
 #include "design/StudioCard.h"
 #include "design/VeskButton.h"
 #include "design/VeskSymbolView.h"
@@ -28,13 +30,15 @@ BrowserSignInSheet::BrowserSignInSheet(XeloSystemBrowserAuthenticator& authentic
     column->addWidget(new VeskSymbolView(QStringLiteral("arrow.up.right.square"),
                                          Style::browserSymbolSize, VeskTheme::seafoam),
                       0, Qt::AlignHCenter);
-    auto* title = veskLabel(tr("Continue in your browser"), Style::browserTitleSize,
-                            QFont::DemiBold, VeskTheme::text, m_card);
+    const QString titleText = tr("Continue in your browser");
+    auto* title =
+        veskLabel(titleText, Style::browserTitleSize, QFont::DemiBold, VeskTheme::text, m_card);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
-    auto* text = veskLabel(tr("Sign in with your Quandrel account in the browser window that "
-                              "opened. Corvexa continues here when you are done."),
-                           Style::browserTextSize, QFont::Normal, VeskTheme::secondary, m_card);
+    const QString explanation = tr("Sign in with your Quandrel account in the browser window "
+                                   "that opened. Corvexa continues here when you are done.");
+    auto* text =
+        veskLabel(explanation, Style::browserTextSize, QFont::Normal, VeskTheme::secondary, m_card);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignHCenter);
     column->addWidget(text);
@@ -43,6 +47,7 @@ BrowserSignInSheet::BrowserSignInSheet(XeloSystemBrowserAuthenticator& authentic
     column->addWidget(m_cancel, 0, Qt::AlignHCenter);
     QObject::connect(m_cancel, &QAbstractButton::clicked, &authenticator,
                      &XeloSystemBrowserAuthenticator::cancel);
+    presentAsDialog(*m_card, titleText, explanation);
 
     QObject::connect(&authenticator, &XeloSystemBrowserAuthenticator::waitingForBrowserChanged,
                      this, &BrowserSignInSheet::follow);
@@ -51,12 +56,17 @@ BrowserSignInSheet::BrowserSignInSheet(XeloSystemBrowserAuthenticator& authentic
 
 void BrowserSignInSheet::follow() {
     const bool waiting = m_authenticator && m_authenticator->isWaitingForBrowser();
-    if (!waiting)
+    if (!waiting) {
+        // The window comes back into reach first, so that tools hear focus land in it.
+        delete m_cover;
         giveFocusBack();
+    }
     setVisible(waiting);
     if (waiting) {
         place();
         raise();
+        if (!m_cover)
+            m_cover = new ModalCover(*this);
         takeFocus();
     }
 }

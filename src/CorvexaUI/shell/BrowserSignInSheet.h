@@ -1,14 +1,17 @@
 #pragma once
 
+#include "design/ModalCover.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class VeskButton;
 class XeloSystemBrowserAuthenticator;
 
-// While the sign-in waits for the browser, dims the window under a card that says so; its
-// "Cancel" ends the sign-in as the user's own cancellation. The sheet is modal: it holds the
-// keyboard on "Cancel", and Escape cancels too.
+// While the sign-in waits for the browser, dims the window under a card that says so, a
+// dialog to assistive tools; its "Cancel" ends the sign-in as the user's own cancellation. The
+// sheet is modal: it holds the keyboard on "Cancel", Escape cancels too, and the window behind
+// is out of reach.
 class BrowserSignInSheet : public QWidget {
     Q_OBJECT
 
@@ -34,4 +37,5 @@ private:
     QWidget* m_card;
     VeskButton* m_cancel = nullptr;
     QPointer<QWidget> m_focusBefore;
+    QPointer<ModalCover> m_cover;
 };

@@ -2,6 +2,7 @@
 
 #include "core/TaskLauncher.h"
 #include "design/ConceptArtworkRegion.h"
+#include "design/EnterPressesButtons.h"
 #include "design/StudioBackdrop.h"
 #include "design/TabChain.h"
 #include "design/VeskGradient.h"
@@ -103,6 +104,8 @@ CorvexaRootView::CorvexaRootView(CorvexaStore& store, QWidget* parent)
     , m_toast(new NoticeToast(store, this))
     , m_sheetHost(new SheetHost(store, this)) {
     setMinimumSize(Style::minimumWindow);
+    if (auto* application = QCoreApplication::instance())
+        enterPressesButtons(*application);
     veskText(this, Style::defaultTextSize, QFont::Normal, VeskTheme::text);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -198,7 +201,7 @@ void CorvexaRootView::showPage() {
     // The scroll area stays; only the page inside it is replaced.
     auto* scroll = m_pageArea->verticalScrollBar();
     // Focus in the page that goes would move on along the window's tab chain; the page area
-    // keeps it, so Tab goes on into the new page.
+    // keeps it until the new page is in place.
     QPointer<QWidget> focus = QApplication::focusWidget();
     if (m_pageArea->widget() && m_pageArea->widget()->isAncestorOf(focus))
         m_pageArea->setFocus(Qt::OtherFocusReason);
@@ -222,9 +225,18 @@ void CorvexaRootView::showPage() {
     scroll->setValue(next.scroll);
     m_page = next.view;
     m_shownPage = page;
-    // A page put back within the turn gets back the focus it had, unless focus went elsewhere.
-    if (next.focus && m_pageArea->hasFocus() && next.focus->isVisible() && next.focus->isEnabled())
-        next.focus->setFocus(Qt::OtherFocusReason);
+    if (m_pageArea->hasFocus())
+        focusInto(next);
+}
+
+// A page put back within the turn gets back the focus it had; any other starts at its first
+// stop, where a screen reader names the place and Tab goes on through the page.
+void CorvexaRootView::focusInto(const ShownPage& page) {
+    QWidget* target = page.focus;
+    if (!target || !target->isVisible() || !target->isEnabled())
+        target = TabChain::step(*page.holder, nullptr, true);
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 CorvexaRootView::ShownPage CorvexaRootView::buildPage(CorvexaPage page) {

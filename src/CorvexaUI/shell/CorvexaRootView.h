@@ -63,6 +63,7 @@ private:
     void showSignedInState();
     void showPage();
     [[nodiscard]] ShownPage buildPage(CorvexaPage page);
+    void focusInto(const ShownPage& page);
     void setAside(ShownPage page);
     void dropSetAside();
     void startUpTask();

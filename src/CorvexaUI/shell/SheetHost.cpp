@@ -1,5 +1,6 @@
 #include "shell/SheetHost.h"
 
+#include "design/ModalCover.h"
 #include "design/WindowChromeStyle.h"
 #include "pages/library/VeskDetailSheet.h"
 #include "store/CorvexaStore.h"
@@ -21,10 +22,17 @@ SheetHost::SheetHost(CorvexaStore& store, QWidget* parent)
 
 void SheetHost::follow() {
     const auto& wanted = m_store.sheet();
-    if (!wanted)
+    if (!wanted) {
+        // The window comes back into reach first, so that tools hear focus land in it.
+        delete m_cover;
         giveFocusBack();
-    if (m_sheet && (!wanted || wanted->id() != m_sheet->sheet().id()))
+    }
+    if (m_sheet && (!wanted || wanted->id() != m_sheet->sheet().id())) {
+        // Focus in the sheet that goes waits on the host rather than wander off behind it.
+        if (m_sheet->isAncestorOf(window()->focusWidget()))
+            setFocus(Qt::OtherFocusReason);
         delete m_sheet;
+    }
     if (!wanted) {
         hide();
         return;
@@ -35,6 +43,7 @@ void SheetHost::follow() {
         QWidget* focus = window()->focusWidget();
         m_opener = focus && focus != this && !isAncestorOf(focus) ? focus : nullptr;
     }
+    const bool created = !m_sheet;
     if (!m_sheet) {
         m_sheet = new VeskDetailSheet(m_store, *wanted, this);
         auto* shadow = new QGraphicsDropShadowEffect(m_sheet);
@@ -47,7 +56,20 @@ void SheetHost::follow() {
     place();
     show();
     raise();
-    setFocus();
+    if (!m_cover)
+        m_cover = new ModalCover(*this);
+    if (created || !isAncestorOf(window()->focusWidget()))
+        focusFirstControl();
+}
+
+// Where a screen reader names the sheet and the control; the ring shows if the keyboard
+// opened it.
+void SheetHost::focusFirstControl() {
+    const QList<QWidget*> controls = m_sheet->focusableControls();
+    if (controls.isEmpty())
+        setFocus(Qt::OtherFocusReason);
+    else
+        controls.first()->setFocus(Qt::OtherFocusReason);
 }
 
 // While the sheet still holds focus: deleted or hidden, it would pass focus on along the tab

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/ModalCover.h"
 #include "pages/library/VeskDetailSheet.h"
 
 #include <QPointer>
@@ -7,9 +8,10 @@
 
 class CorvexaStore;
 
-// Presents the store's one detail sheet over the window, the window dimmed behind it.
-// Escape closes it; closing writes "no sheet" back into the store. Closed, it gives focus back
-// to the control that had it when the sheet came up, such as the link that opened it.
+// Presents the store's one detail sheet over the window, the window dimmed behind it and out
+// of reach. Focus starts on the sheet's first control. Escape closes it; closing writes "no
+// sheet" back into the store. Closed, it gives focus back to the control that had it when the
+// sheet came up, such as the link that opened it.
 class SheetHost : public QWidget {
     Q_OBJECT
 
@@ -28,9 +30,11 @@ protected:
 
 private:
     void follow();
+    void focusFirstControl();
     void giveFocusBack();
 
     CorvexaStore& m_store;
     QPointer<VeskDetailSheet> m_sheet;
     QPointer<QWidget> m_opener;
+    QPointer<ModalCover> m_cover;
 };

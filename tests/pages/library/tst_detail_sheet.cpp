@@ -232,8 +232,10 @@ void DetailSheetTest::keyboardStaysInTheSheetAndEscapeClosesIt() {
     QCOMPARE(controls.first(), sheet->closeButton());
     QCOMPARE(sheet->closeButton()->accessibleName(), QStringLiteral("Close"));
 
-    // Tab goes round the sheet's three controls, never to the page behind it.
-    for (int step = 0; step < 4; ++step) {
+    // From the first control, Tab goes round the sheet's three controls and back, never to the
+    // page behind it.
+    QCOMPARE(QApplication::focusWidget(), controls.at(0));
+    for (qsizetype step = 0; step < controls.size(); ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
     }

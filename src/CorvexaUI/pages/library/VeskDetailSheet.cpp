@@ -1,5 +1,6 @@
 #include "pages/library/VeskDetailSheet.h"
 
+#include "design/AccessibleDialog.h"
 #include "design/Avatar.h"
 #include "design/FineDivider.h"
 #include "design/NewsArtworkView.h"
@@ -224,9 +225,31 @@ void VeskDetailSheet::build(const Shown& shown) {
         break;
     }
     m_columnLayout->addStretch(1);
+    presentAsDialog(*this, title(shown));
     m_scroll->setWidget(m_column);
     // The scroll area gives its widget an opaque fill; the sheet's own backdrop shows instead.
     m_column->setAutoFillBackground(false);
+}
+
+QString VeskDetailSheet::title(const Shown& shown) const {
+    switch (m_sheet.kind()) {
+    case CorvexaSheet::Case::product:
+        if (shown.product)
+            return shown.product->name;
+        break;
+    case CorvexaSheet::Case::releaseNotes:
+        if (shown.product)
+            return releaseNotesHeading(*shown.product);
+        break;
+    case CorvexaSheet::Case::article:
+        if (shown.article)
+            return shown.article->title;
+        break;
+    case CorvexaSheet::Case::account:
+        return tr("Account");
+    }
+    // Nothing found: the header's name is all the sheet shows.
+    return QStringLiteral("Corvexa");
 }
 
 void VeskDetailSheet::add(QWidget* widget, Qt::Alignment alignment) {

@@ -11,8 +11,9 @@ class QScrollArea;
 class QVBoxLayout;
 
 // The one modal detail sheet, 590 by 670 points, for a product, its release notes, a story or
-// the account. The product or story is looked up again at every change of the lists it comes
-// from; when it is gone the content is empty and the header with the close button stays.
+// the account; a dialog named by its title to assistive tools. The product or story is looked up
+// again at every change of the lists it comes from; when it is gone the content is empty and the
+// header with the close button stays.
 class VeskDetailSheet : public QWidget {
     Q_OBJECT
 
@@ -50,6 +51,8 @@ private:
     [[nodiscard]] Shown lookUp() const;
     void refresh();
     void build(const Shown& shown);
+    // What the sheet is called to assistive tools: the title its content shows.
+    [[nodiscard]] QString title(const Shown& shown) const;
     void productDetail(const CorvexaProduct& product);
     void releaseNotes(const CorvexaProduct& product);
     void articleDetail(const XeloNewsArticle& article);
