@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 // Digest, installers folder and assessment-tool invocation of a downloaded installer.
 class InstallerVerificationTest : public QObject {
@@ -110,12 +111,19 @@ void InstallerVerificationTest::digestOfMissingFileFails() {
     QVERIFY(probe.errorText().contains(u"gone"));
 }
 
+// The file is a pipe, so the hash cannot end before the test has cancelled it: its worker waits
+// for a writer to open the pipe, which happens only after the cancel.
 void InstallerVerificationTest::cancelledDigestThrowsCancellation() {
-    const auto path = writeFile(QStringLiteral("cancel"), QByteArray(4'000'000, 'c'));
+    const auto path = m_home.filePath(QStringLiteral("cancel"));
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     CancelSource source;
     TaskProbe<QString> probe([&] { return InstallerDigest::compute(path, source.token()); });
+    QVERIFY(!probe.finished());
     source.cancel();
-    QTRY_VERIFY(probe.finished());
+    QFile writer(path);
+    QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    writer.close();
+    QTRY_VERIFY_WITH_TIMEOUT(probe.finished(), 60'000);
     QVERIFY(probe.cancelled());
 }
 
