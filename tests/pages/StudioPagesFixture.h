@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 // A signed-in website-mode store holding exactly `products` and `news`.
 inline std::unique_ptr<StoreHarness> storeWith(const QList<CorvexaProduct>& products,
@@ -22,6 +23,18 @@ inline void reload(StoreHarness& harness, const QList<CorvexaProduct>& products,
                    std::optional<QList<XeloNewsArticle>> news = std::nullopt) {
     harness.service->immediateSnapshot = fakeSnapshot(products, std::move(news));
     TaskProbe<void> load([&] { return harness.store->load(); });
+}
+
+// Product names too long for one line, by row name: one with spaces to break at, one without.
+inline QList<std::pair<const char*, QString>> longProductNames() {
+    return {
+        {"52 characters", QStringLiteral("Glowmere Mastering Suite Professional Studio Edition")},
+        {"120 characters",
+         QStringLiteral("Glowmere Mastering Suite Professional Studio Edition with Spectral "
+                        "Repair, Stem Separation, Loudness Metering and More 2")},
+        {"120 characters, no space",
+         QStringLiteral("GlowmereMasteringSuiteProfessionalStudioEditionWithSpectralRepair"
+                        "StemSeparationLoudnessMeteringAndMoreForEveryStudioXL20")}};
 }
 
 inline XeloNewsArticle story(const QString& id, const QString& title = QString()) {

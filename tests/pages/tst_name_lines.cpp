@@ -126,16 +126,9 @@ void NameLinesTest::nameElidesButTheVersionStaysAndTheWholeTextIsTold_data() {
         {"product sheet", Surface::productSheet},
         {"release notes sheet", Surface::releaseNotesSheet},
         {"toast", Surface::toast}};
-    const QList<std::pair<const char*, QString>> names{
-        {"52 characters", QStringLiteral("Glowmere Mastering Suite Professional Studio Edition")},
-        {"52 characters, no space",
-         QStringLiteral("GlowmereMasteringSuiteProfessionalStudioEditionXL20")},
-        {"120 characters",
-         QStringLiteral("Glowmere Mastering Suite Professional Studio Edition with Spectral "
-                        "Repair, Stem Separation, Loudness Metering and More 2")},
-        {"120 characters, no space",
-         QStringLiteral("GlowmereMasteringSuiteProfessionalStudioEditionWithSpectralRepair"
-                        "StemSeparationLoudnessMeteringAndMoreForEveryStudioXL20")}};
+    auto names = longProductNames();
+    names.insert(1, {"52 characters, no space",
+                     QStringLiteral("GlowmereMasteringSuiteProfessionalStudioEditionXL20")});
     for (const auto& [surfaceName, surface] : surfaces)
         for (const auto& [nameName, name] : names)
             for (const QSize window : {QSize(1080, 740), QSize(1440, 930)})

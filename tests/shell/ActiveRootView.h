@@ -1,5 +1,10 @@
 #pragma once
 
+// moc cannot parse the standard library's concepts that the coroutine headers pull in.
+#ifndef Q_MOC_RUN
+#include "MemoryCredentialStore.h"
+#include "TaskProbe.h"
+#endif
 #include "StoreHarness.h"
 #include "design/PlainButton.h"
 #include "design/SpectrumSwitch.h"
@@ -13,11 +18,17 @@
 #include "shell/VeskWindowBar.h"
 #include "shell/WindowMenuButton.h"
 #include "store/CorvexaStore.h"
+#include "website/SignInCallbackChannel.h"
+#include "website/XeloSystemBrowserAuthenticator.h"
+#include "website/XeloWordPressService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <memory>
 #include <optional>
 
 // Whether the design's focus ring shows on the control that has focus as `focus`; none for a
@@ -88,4 +99,48 @@ struct ActiveRoot {
     }
 
     CorvexaRootView root;
+};
+
+// The shown button of `parent` that reads out `name`.
+inline QAbstractButton* buttonNamed(const QWidget* parent, const QString& name) {
+    for (auto* button : parent->findChildren<QAbstractButton*>())
+        if (button->isVisible() && (button->accessibleName() == name || button->text() == name))
+            return button;
+    return nullptr;
+}
+
+// The account's two products, each with an update waiting.
+inline QList<CorvexaProduct> twoProductsBehind() {
+    return {fakeProduct(QStringLiteral("tape"), QStringLiteral("1.0"), QStringLiteral("1.1")),
+            fakeProduct(QStringLiteral("q0"), QStringLiteral("1.0"), QStringLiteral("1.2"))};
+}
+
+// A signed-in website-mode store holding `twoProductsBehind()` and `news`.
+inline std::unique_ptr<StoreHarness> signedInStore(std::optional<QList<XeloNewsArticle>> news) {
+    auto harness = std::make_unique<StoreHarness>(CorvexaIntegrationMode::website, true);
+    harness->service->immediateSnapshot = fakeSnapshot(twoProductsBehind(), std::move(news));
+    TaskProbe<void> load([&] { return harness->store->load(); });
+    return harness;
+}
+
+// A signed-out window whose sign-in goes through the system browser; `opened` records the
+// pages handed to the browser.
+struct BrowserSignInWindow {
+    BrowserSignInWindow()
+        : authenticator(std::make_shared<XeloSystemBrowserAuthenticator>(
+              std::make_shared<SignInCallbackChannel>(runtime.filePath(QStringLiteral("signin"))),
+              [this](const QUrl& url) { return opened << url, true; }, [] { return true; })),
+          harness(std::make_shared<XeloWordPressService>(
+                      XeloWebsiteConfiguration(QStringLiteral("https://site.example")),
+                      authenticator, std::make_shared<MemoryCredentialStore>()),
+                  false),
+          shown(*harness.store) {
+        shown.root.followBrowserSignIn(*authenticator);
+    }
+
+    QTemporaryDir runtime;
+    QList<QUrl> opened;
+    std::shared_ptr<XeloSystemBrowserAuthenticator> authenticator;
+    StoreHarness harness;
+    ActiveRoot shown;
 };

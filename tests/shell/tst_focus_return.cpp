@@ -57,13 +57,6 @@ QList<CorvexaProduct> accountProducts() {
             fakeProduct(QStringLiteral("q0"), QStringLiteral("1.0"), QStringLiteral("1.0"))};
 }
 
-QAbstractButton* buttonNamed(const QWidget* parent, const QString& name) {
-    for (auto* button : parent->findChildren<QAbstractButton*>())
-        if (button->isVisible() && (button->accessibleName() == name || button->text() == name))
-            return button;
-    return nullptr;
-}
-
 // Shows the page the opener is on and returns the opener.
 QWidget* showOpener(Opener opener, CorvexaStore& store, ActiveRoot& shown) {
     switch (opener) {
@@ -174,16 +167,10 @@ void FocusReturnTest::cancellingTheBrowserSignInGivesFocusBackToSignIn_data() {
 
 void FocusReturnTest::cancellingTheBrowserSignInGivesFocusBackToSignIn() {
     QFETCH(Cancelling, cancelling);
-    QTemporaryDir runtime;
-    auto authenticator = std::make_shared<XeloSystemBrowserAuthenticator>(
-        std::make_shared<SignInCallbackChannel>(runtime.filePath(QStringLiteral("signin"))),
-        [](const QUrl&) { return true; }, [] { return true; });
-    auto service = std::make_shared<XeloWordPressService>(
-        XeloWebsiteConfiguration(QStringLiteral("https://site.example")), authenticator,
-        std::make_shared<MemoryCredentialStore>());
-    StoreHarness harness(service, false);
-    ActiveRoot shown(*harness.store);
-    shown.root.followBrowserSignIn(*authenticator);
+    BrowserSignInWindow signingIn;
+    const auto& authenticator = signingIn.authenticator;
+    StoreHarness& harness = signingIn.harness;
+    ActiveRoot& shown = signingIn.shown;
     auto* signIn = shown.root.findChild<WelcomePage*>()->signInCard()->signInButton();
 
     shown.click(signIn);

@@ -19,19 +19,6 @@ namespace {
 // One control of each kind the keyboard presses.
 enum class Control { button, link, sidebarRow, plainButton };
 
-QList<CorvexaProduct> accountProducts() {
-    return {fakeProduct(QStringLiteral("tape"), QStringLiteral("1.0"), QStringLiteral("1.1")),
-            fakeProduct(QStringLiteral("q0"), QStringLiteral("1.0"), QStringLiteral("1.2"))};
-}
-
-std::unique_ptr<StoreHarness> signedInStore() {
-    auto harness = std::make_unique<StoreHarness>(CorvexaIntegrationMode::website, true);
-    harness->service->immediateSnapshot =
-        fakeSnapshot(accountProducts(), XeloNewsArticle::samples());
-    TaskProbe<void> load([&] { return harness->store->load(); });
-    return harness;
-}
-
 QWidget* control(Control control, CorvexaStore& store, ActiveRoot& shown) {
     switch (control) {
     case Control::button:
@@ -95,7 +82,7 @@ void KeyboardConventionsTest::enterPressesTheFocusedControl() {
     QFETCH(Control, control);
     QFETCH(int, modifiers);
     const auto key = modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
-    auto harness = signedInStore();
+    auto harness = signedInStore(XeloNewsArticle::samples());
     ActiveRoot shown(*harness->store);
     QWidget* target = ::control(control, *harness->store, shown);
     QVERIFY(target && target->isVisible());
@@ -117,7 +104,7 @@ void KeyboardConventionsTest::pointerPressHidesTheRing_data() {
 // Pressing the control that already had focus left its keyboard ring on.
 void KeyboardConventionsTest::pointerPressHidesTheRing() {
     QFETCH(Control, control);
-    auto harness = signedInStore();
+    auto harness = signedInStore(XeloNewsArticle::samples());
     ActiveRoot shown(*harness->store);
     QWidget* target = ::control(control, *harness->store, shown);
     QVERIFY(target && target->isVisible());

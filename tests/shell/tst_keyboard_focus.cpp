@@ -48,18 +48,6 @@ QStringList ringed(const QWidget& window) {
 
 const QUrl kInstaller = QUrl::fromLocalFile(QStringLiteral("/tmp/tape-1.1.pkg"));
 
-QList<CorvexaProduct> accountProducts() {
-    return {fakeProduct(QStringLiteral("tape"), QStringLiteral("1.0"), QStringLiteral("1.1")),
-            fakeProduct(QStringLiteral("q0"), QStringLiteral("1.0"), QStringLiteral("1.2"))};
-}
-
-std::unique_ptr<StoreHarness> signedInStore() {
-    auto harness = std::make_unique<StoreHarness>(CorvexaIntegrationMode::website, true);
-    harness->service->immediateSnapshot = fakeSnapshot(accountProducts());
-    TaskProbe<void> load([&] { return harness->store->load(); });
-    return harness;
-}
-
 enum class Clicked { libraryClearSearch, overviewClearSearch, allStories, launchInstaller };
 
 } // namespace
@@ -99,7 +87,7 @@ QWidget* KeyboardFocusTest::prepare(Clicked clicked, StoreHarness& harness, Acti
     case Clicked::allStories:
         return shown.page<OverviewPage>()->newsTeaser()->allStoriesLink();
     case Clicked::launchInstaller:
-        store.prepareUpdate(accountProducts().first());
+        store.prepareUpdate(twoProductsBehind().first());
         store.startDownload();
         runPendingTasks();
         harness.service->downloadCalls.last()->succeed(
@@ -148,7 +136,7 @@ void KeyboardFocusTest::clickedControlThatHidesPassesFocusQuietly_data() {
 void KeyboardFocusTest::clickedControlThatHidesPassesFocusQuietly() {
     QFETCH(Clicked, clicked);
     QFETCH(QString, focusName);
-    auto harness = signedInStore();
+    auto harness = signedInStore(std::nullopt);
     ActiveRoot shown(*harness->store);
     QPointer<QWidget> control = prepare(clicked, *harness, shown);
     QVERIFY(control && control->isVisible());
@@ -179,7 +167,7 @@ void KeyboardFocusTest::tabDrawsTheRingOnEveryPlainControl_data() {
 
 void KeyboardFocusTest::tabDrawsTheRingOnEveryPlainControl() {
     QFETCH(CorvexaPage, page);
-    auto harness = signedInStore();
+    auto harness = signedInStore(std::nullopt);
     harness->store->setPage(page);
     ActiveRoot shown(*harness->store);
     QHash<QWidget*, QImage> unfocused;
@@ -213,17 +201,11 @@ void KeyboardFocusTest::browserSignInSheetHoldsTheKeyboard_data() {
 
 void KeyboardFocusTest::browserSignInSheetHoldsTheKeyboard() {
     QFETCH(int, key);
-    QTemporaryDir runtime;
-    QList<QUrl> opened;
-    auto authenticator = std::make_shared<XeloSystemBrowserAuthenticator>(
-        std::make_shared<SignInCallbackChannel>(runtime.filePath(QStringLiteral("signin"))),
-        [&](const QUrl& url) { return opened << url, true; }, [] { return true; });
-    auto service = std::make_shared<XeloWordPressService>(
-        XeloWebsiteConfiguration(QStringLiteral("https://site.example")), authenticator,
-        std::make_shared<MemoryCredentialStore>());
-    StoreHarness harness(service, false);
-    ActiveRoot shown(*harness.store);
-    shown.root.followBrowserSignIn(*authenticator);
+    BrowserSignInWindow signingIn;
+    const auto& authenticator = signingIn.authenticator;
+    const QList<QUrl>& opened = signingIn.opened;
+    StoreHarness& harness = signingIn.harness;
+    ActiveRoot& shown = signingIn.shown;
     auto* welcome = shown.root.findChild<WelcomePage*>();
     QVERIFY(welcome);
 

@@ -29,13 +29,6 @@ QList<CorvexaProduct> accountProducts() {
             fakeProduct(QStringLiteral("mesa"), QStringLiteral("2.0"), QStringLiteral("2.0"))};
 }
 
-QAbstractButton* buttonNamed(const QWidget* parent, const QString& name) {
-    for (auto* button : parent->findChildren<QAbstractButton*>())
-        if (button->isVisible() && (button->accessibleName() == name || button->text() == name))
-            return button;
-    return nullptr;
-}
-
 // Presses `control` with the pointer or from the keyboard.
 void press(QWidget* control, Input input, ActiveRoot& shown) {
     QVERIFY(control && control->isVisible());

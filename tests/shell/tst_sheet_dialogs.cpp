@@ -40,26 +40,6 @@ enum class Opened { click, keyboard };
 // A control of the window that a sheet covers.
 enum class Behind { filterSegment, sidebarRow, searchField, studioMenu, otherDetails };
 
-QList<CorvexaProduct> accountProducts() {
-    return {fakeProduct(QStringLiteral("tape"), QStringLiteral("1.0"), QStringLiteral("1.1")),
-            fakeProduct(QStringLiteral("q0"), QStringLiteral("1.0"), QStringLiteral("1.2"))};
-}
-
-std::unique_ptr<StoreHarness> signedInStore() {
-    auto harness = std::make_unique<StoreHarness>(CorvexaIntegrationMode::website, true);
-    harness->service->immediateSnapshot =
-        fakeSnapshot(accountProducts(), XeloNewsArticle::samples());
-    TaskProbe<void> load([&] { return harness->store->load(); });
-    return harness;
-}
-
-QAbstractButton* buttonNamed(const QWidget* parent, const QString& name) {
-    for (auto* button : parent->findChildren<QAbstractButton*>())
-        if (button->isVisible() && (button->accessibleName() == name || button->text() == name))
-            return button;
-    return nullptr;
-}
-
 // Shows the page the sheet is opened from and returns the control that opens it.
 QWidget* opener(Sheet sheet, CorvexaStore& store, ActiveRoot& shown) {
     switch (sheet) {
@@ -186,7 +166,7 @@ void SheetDialogsTest::sheetIsADialogNamedByItsTitle_data() {
 void SheetDialogsTest::sheetIsADialogNamedByItsTitle() {
     QFETCH(Sheet, sheet);
     QFETCH(Opened, opened);
-    auto harness = signedInStore();
+    auto harness = signedInStore(XeloNewsArticle::samples());
     ActiveRoot shown(*harness->store);
     QWidget* control = opener(sheet, *harness->store, shown);
     QVERIFY(control && control->isVisible());
@@ -229,7 +209,7 @@ void SheetDialogsTest::controlsBehindASheetAreOutOfReach_data() {
 void SheetDialogsTest::controlsBehindASheetAreOutOfReach() {
     QFETCH(Sheet, sheet);
     QFETCH(Behind, behind);
-    auto harness = signedInStore();
+    auto harness = signedInStore(XeloNewsArticle::samples());
     auto& store = *harness->store;
     store.setPage(CorvexaPage::products);
     ActiveRoot shown(store, ActiveRoot::WindowMenu::studio);
@@ -282,16 +262,10 @@ void SheetDialogsTest::controlsBehindASheetAreOutOfReach() {
 
 // The browser sign-in read out as a lone "Cancel", the window behind it still in reach.
 void SheetDialogsTest::browserSignInSheetIsADialogOverAnOutOfReachWindow() {
-    QTemporaryDir runtime;
-    auto authenticator = std::make_shared<XeloSystemBrowserAuthenticator>(
-        std::make_shared<SignInCallbackChannel>(runtime.filePath(QStringLiteral("signin"))),
-        [](const QUrl&) { return true; }, [] { return true; });
-    auto service = std::make_shared<XeloWordPressService>(
-        XeloWebsiteConfiguration(QStringLiteral("https://site.example")), authenticator,
-        std::make_shared<MemoryCredentialStore>());
-    StoreHarness harness(service, false);
-    ActiveRoot shown(*harness.store);
-    shown.root.followBrowserSignIn(*authenticator);
+    BrowserSignInWindow signingIn;
+    const auto& authenticator = signingIn.authenticator;
+    StoreHarness& harness = signingIn.harness;
+    ActiveRoot& shown = signingIn.shown;
     QAbstractButton* signIn = shown.root.findChild<WelcomePage*>()->signInCard()->signInButton();
     const QStringList actions =
         QAccessible::queryAccessibleInterface(signIn)->actionInterface()->actionNames();
@@ -320,7 +294,7 @@ void SheetDialogsTest::browserSignInSheetIsADialogOverAnOutOfReachWindow() {
 }
 
 void SheetDialogsTest::noticeOverASheetStaysInReach() {
-    auto harness = signedInStore();
+    auto harness = signedInStore(XeloNewsArticle::samples());
     auto& store = *harness->store;
     ActiveRoot shown(store);
     QWidget* row = shown.root.findChild<VeskSidebar*>()->row(CorvexaPage::news);

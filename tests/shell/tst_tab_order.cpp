@@ -37,14 +37,6 @@ QList<CorvexaProduct> accountProducts() {
             fakeProduct(QStringLiteral("mesa"), QStringLiteral("2.0"), QStringLiteral("2.0"))};
 }
 
-// The shown button of `parent` that reads out `name`.
-QAbstractButton* buttonNamed(const QWidget* parent, const QString& name) {
-    for (auto* button : parent->findChildren<QAbstractButton*>())
-        if (button->isVisible() && (button->accessibleName() == name || button->text() == name))
-            return button;
-    return nullptr;
-}
-
 // Every control of `window` that Tab may reach now.
 QSet<QWidget*> tabStops(const QWidget& window) {
     QSet<QWidget*> stops;

@@ -69,6 +69,8 @@ private Q_SLOTS:
 
 private:
     [[nodiscard]] QStringList folderEntries() const;
+    [[nodiscard]] WebsiteInstallerManifest signedPackageManifest() const;
+    [[nodiscard]] InstallerPipeline serverPipeline() const;
 
     QTemporaryDir m_home;
     QString m_folder;
@@ -103,6 +105,25 @@ void InstallerPipelineTest::cleanup() {
 
 QStringList InstallerPipelineTest::folderEntries() const {
     return QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The manifest of "A.pkg", served as the signed package and describing it truly.
+WebsiteInstallerManifest InstallerPipelineTest::signedPackageManifest() const {
+    const auto content = InstallerFixtures::package();
+    WebsiteInstallerManifest manifest;
+    manifest.filename = QStringLiteral("A.pkg");
+    manifest.bytes = content.size();
+    manifest.sha256 =
+        QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
+    manifest.downloadUrl = m_server->url(FakeInstallerFiles::path(QStringLiteral("signed.pkg")));
+    return manifest;
+}
+
+// A pipeline over the test server, assessing installers against the test authority.
+InstallerPipeline InstallerPipelineTest::serverPipeline() const {
+    return InstallerPipeline(XeloWebsiteConfiguration(m_server->baseURL()), nullptr,
+                             InstallerAssessment(QStringLiteral(CORVEXA_SPCTL_PATH),
+                                                 TestCertificates::shared().caCertificatePath));
 }
 
 void InstallerPipelineTest::keepsOnlyVerifiedInstallers_data() {
@@ -157,11 +178,7 @@ void InstallerPipelineTest::keepsOnlyVerifiedInstallers() {
     manifest.sha256 = QString::fromLatin1(
         QCryptographicHash::hash(described, QCryptographicHash::Sha256).toHex());
     manifest.downloadUrl = m_server->url(path);
-    const XeloWebsiteConfiguration configuration(m_server->baseURL());
-    const InstallerPipeline pipeline(
-        configuration, nullptr,
-        InstallerAssessment(QStringLiteral(CORVEXA_SPCTL_PATH),
-                            TestCertificates::shared().caCertificatePath));
+    const InstallerPipeline pipeline = serverPipeline();
     const auto transfer = pipeline.makeTransfer(manifest, {});
     CancelSource source;
     if (cancel)
@@ -182,18 +199,9 @@ void InstallerPipelineTest::keepsOnlyVerifiedInstallers() {
 }
 
 void InstallerPipelineTest::recheckCatchesAChangedFile() {
-    const auto content = InstallerFixtures::package();
-    m_files->add(QStringLiteral("signed.pkg"), content);
-    WebsiteInstallerManifest manifest;
-    manifest.filename = QStringLiteral("A.pkg");
-    manifest.bytes = content.size();
-    manifest.sha256 =
-        QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
-    manifest.downloadUrl = m_server->url(FakeInstallerFiles::path(QStringLiteral("signed.pkg")));
-    const InstallerPipeline pipeline(
-        XeloWebsiteConfiguration(m_server->baseURL()), nullptr,
-        InstallerAssessment(QStringLiteral(CORVEXA_SPCTL_PATH),
-                            TestCertificates::shared().caCertificatePath));
+    m_files->add(QStringLiteral("signed.pkg"), InstallerFixtures::package());
+    const auto manifest = signedPackageManifest();
+    const InstallerPipeline pipeline = serverPipeline();
     TaskProbe<QString> download(
         [&] { return pipeline.run(pipeline.makeTransfer(manifest, {}), manifest, "t", {}); });
     QTRY_VERIFY_WITH_TIMEOUT(download.finished(), 30'000);
@@ -246,17 +254,8 @@ void InstallerPipelineTest::placementFollowsNoLink() {
     }
     const auto outsideBefore = contentsOf(outside);
 
-    const auto content = InstallerFixtures::package();
-    WebsiteInstallerManifest manifest;
-    manifest.filename = QStringLiteral("A.pkg");
-    manifest.bytes = content.size();
-    manifest.sha256 =
-        QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
-    manifest.downloadUrl = m_server->url(FakeInstallerFiles::path(QStringLiteral("signed.pkg")));
-    const InstallerPipeline pipeline(
-        XeloWebsiteConfiguration(m_server->baseURL()), nullptr,
-        InstallerAssessment(QStringLiteral(CORVEXA_SPCTL_PATH),
-                            TestCertificates::shared().caCertificatePath));
+    const auto manifest = signedPackageManifest();
+    const InstallerPipeline pipeline = serverPipeline();
     std::exception_ptr failure;
     QString name;
     QStringList folderBefore;

@@ -1,3 +1,4 @@
+#include "StudioPagesFixture.h"
 #include "UpdatesFixture.h"
 #include "design/PlainButton.h"
 #include "design/ShrinkingLabel.h"
@@ -455,15 +456,9 @@ void UpdatesPageTest::pageFitsTheWindowWhateverTheNamesAndButtons_data() {
         {"handed off", RoadPhase::handedOff, Case::handedOff, 3},
         {"complete", RoadPhase::complete, Case::complete, 2},
         {"failed", RoadPhase::failed, Case::failed, 2}};
-    const QList<std::pair<const char*, QString>> names{
-        {"short", QStringLiteral("Q0")},
-        {"52 characters", QStringLiteral("Glowmere Mastering Suite Professional Studio Edition")},
-        {"120 characters",
-         QStringLiteral("Glowmere Mastering Suite Professional Studio Edition with Spectral "
-                        "Repair, Stem Separation, Loudness Metering and More 2")},
-        {"120 characters, no space",
-         QStringLiteral("GlowmereMasteringSuiteProfessionalStudioEditionWithSpectralRepair"
-                        "StemSeparationLoudnessMeteringAndMoreForEveryStudioXL20")}};
+    const QList<std::pair<const char*, QString>> names =
+        QList<std::pair<const char*, QString>>{{"short", QStringLiteral("Q0")}} +
+        longProductNames();
     for (const auto& [phaseName, phase, reached, buttons] : phases) {
         for (const auto& [nameName, name] : names) {
             for (const QSize window : {QSize(1080, 740), QSize(1440, 930)}) {
