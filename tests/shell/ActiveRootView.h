@@ -129,12 +129,12 @@ struct BrowserSignInWindow {
     BrowserSignInWindow()
         : authenticator(std::make_shared<XeloSystemBrowserAuthenticator>(
               std::make_shared<SignInCallbackChannel>(runtime.filePath(QStringLiteral("signin"))),
-              [this](const QUrl& url) { return opened << url, true; }, [] { return true; })),
-          harness(std::make_shared<XeloWordPressService>(
+              [this](const QUrl& url) { return opened << url, true; }, [] { return true; }))
+        , harness(std::make_shared<XeloWordPressService>(
                       XeloWebsiteConfiguration(QStringLiteral("https://site.example")),
                       authenticator, std::make_shared<MemoryCredentialStore>()),
-                  false),
-          shown(*harness.store) {
+                  false)
+        , shown(*harness.store) {
         shown.root.followBrowserSignIn(*authenticator);
     }
 
