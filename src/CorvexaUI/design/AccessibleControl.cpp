@@ -2,8 +2,13 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QVariant>
+#include <optional>
 
 namespace {
+
+// Holds the role setAccessibleRole() gives a widget of a plain class.
+constexpr char kRoleProperty[] = "corvexaAccessibleRole";
 
 // A button of ours as assistive tools see it: its control's role, the button's states (a chosen
 // tab also reads as selected), and a click for its action.
@@ -61,22 +66,29 @@ private:
     [[nodiscard]] bool isTab() const { return role() == QAccessible::PageTab; }
 };
 
-QAccessibleInterface* controlInterface(const QString&, QObject* object) {
-    const auto* control = dynamic_cast<const AccessibleControl*>(object);
-    if (!control)
-        return nullptr;
-    if (auto* button = qobject_cast<QAbstractButton*>(object))
-        return new AccessibleButton(button, control->accessibleRole());
-    if (auto* widget = qobject_cast<QWidget*>(object))
-        return new QAccessibleWidget(widget, control->accessibleRole());
-    return nullptr;
+// The role a widget was given, by its class or by setAccessibleRole(); none for the others.
+std::optional<QAccessible::Role> roleOf(QObject* object) {
+    if (const auto* control = dynamic_cast<const AccessibleControl*>(object))
+        return control->accessibleRole();
+    const QVariant given = object->property(kRoleProperty);
+    if (given.isValid())
+        return QAccessible::Role(given.toInt());
+    return std::nullopt;
 }
 
-} // namespace
+QAccessibleInterface* controlInterface(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    const auto role = roleOf(object);
+    if (!role)
+        return nullptr;
+    if (auto* button = qobject_cast<QAbstractButton*>(object))
+        return new AccessibleButton(button, *role);
+    return new QAccessibleWidget(static_cast<QWidget*>(object), *role);
+}
 
-AccessibleControl::AccessibleControl(QAccessible::Role role)
-    : m_role(role) {
-    // Before the first control can be asked for; Qt asks the factories installed last first.
+// Before the first control can be asked for; Qt asks the factories installed last first.
+void installControlInterfaces() {
     static const bool installed = [] {
         QAccessible::installFactory(&controlInterface);
         return true;
@@ -84,8 +96,28 @@ AccessibleControl::AccessibleControl(QAccessible::Role role)
     Q_UNUSED(installed);
 }
 
+} // namespace
+
+AccessibleControl::AccessibleControl(QAccessible::Role role)
+    : m_role(role) {
+    installControlInterfaces();
+}
+
 AccessibleControl::~AccessibleControl() = default;
 
-AccessibleGroup::AccessibleGroup(QAccessible::Role role, QWidget* parent)
-    : QWidget(parent)
-    , AccessibleControl(role) {}
+void setAccessibleRole(QWidget& widget, QAccessible::Role role) {
+    installControlInterfaces();
+    if (widget.property(kRoleProperty) == QVariant(int(role)))
+        return;
+    widget.setProperty(kRoleProperty, int(role));
+    // A face made before the role was given keeps the role it was made with.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget);
+        made && made->role() != role)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void presentAsDialog(QWidget& panel, const QString& title, const QString& description) {
+    setAccessibleRole(panel, QAccessible::Dialog);
+    panel.setAccessibleName(title);
+    panel.setAccessibleDescription(description);
+}

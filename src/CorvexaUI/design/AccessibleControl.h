@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAccessible>
-#include <QWidget>
+#include <QString>
+
+class QWidget;
 
 // Mixed into a control class to give assistive tools the role the control plays where Qt would
 // guess one from its base class: a sidebar row is one page tab of a set, not a check box. Acting
@@ -18,11 +20,11 @@ private:
     QAccessible::Role m_role;
 };
 
-// A plain container that assistive tools read as one whole of `role`, such as the list of tabs
-// around the tabs.
-class AccessibleGroup : public QWidget, public AccessibleControl {
-    Q_OBJECT
+// Gives a widget of a plain class the role it plays to assistive tools, such as the list of tabs
+// around the tabs; the same as mixing AccessibleControl into its class.
+void setAccessibleRole(QWidget& widget, QAccessible::Role role);
 
-public:
-    explicit AccessibleGroup(QAccessible::Role role, QWidget* parent = nullptr);
-};
+// Makes `panel` read out to assistive tools as a dialog called `title`, with `description`
+// as its longer text; calling it again renames it. A screen reader names the dialog as focus
+// enters it.
+void presentAsDialog(QWidget& panel, const QString& title, const QString& description = {});

@@ -1,6 +1,6 @@
 #include "shell/BrowserSignInSheet.h"
 
-#include "design/AccessibleDialog.h"
+#include "design/AccessibleControl.h"
 #include "design/ModalCover.h"
 #include "design/StudioCard.h"
 #include "design/VeskButton.h"

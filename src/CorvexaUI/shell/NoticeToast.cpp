@@ -11,7 +11,6 @@
 #include "store/CorvexaStore.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
@@ -25,22 +24,6 @@
 namespace Style = WindowChromeStyle;
 
 namespace {
-
-// The toast is an alert to assistive tools, which read an alert's text out when it is announced.
-QAccessibleInterface* alertInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String(NoticeToast::staticMetaObject.className()) &&
-        object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
-    return nullptr;
-}
-
-void presentAsAlert() {
-    static const bool installed = [] {
-        QAccessible::installFactory(alertInterface);
-        return true;
-    }();
-    (void)installed;
-}
 
 // A word wider than a whole line would be cut off where the line ends; it ends in an ellipsis
 // instead, and the words after it (a version, what happened) wrap on below.
@@ -60,10 +43,10 @@ bool isShown(const QWidget* widget) {
 
 NoticeToast::NoticeToast(CorvexaStore& store, QWidget* parent)
     : QWidget(parent)
+    , AccessibleControl(QAccessible::AlertMessage)
     , m_store(store)
     , m_text(veskLabel(QString(), Style::toastTextSize, QFont::Normal, std::nullopt, this))
     , m_slide(new QPropertyAnimation(this, "pos", this)) {
-    presentAsAlert();
     setAccessibleName(tr("Notice"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(Style::toastInset, Style::toastInset, Style::toastInset,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/AccessibleControl.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -10,10 +12,10 @@ class QPropertyAnimation;
 
 // The transient notice line: slides in below the window bar at the trailing edge while the
 // store has a notice, and away when it has none. Its close button only hides the notice. Each
-// notice is announced to assistive tools as an alert; a word too long for a line ends in an
-// ellipsis, and the line then carries the whole notice as its tooltip. Focus that went into the
-// toast goes back where it came from when the toast leaves.
-class NoticeToast : public QWidget {
+// notice is announced to assistive tools, which read the toast as an alert; a word too long for a
+// line ends in an ellipsis, and the line then carries the whole notice as its tooltip. Focus that
+// went into the toast goes back where it came from when the toast leaves.
+class NoticeToast : public QWidget, public AccessibleControl {
     Q_OBJECT
 
 public:

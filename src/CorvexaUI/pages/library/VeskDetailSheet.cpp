@@ -1,6 +1,6 @@
 #include "pages/library/VeskDetailSheet.h"
 
-#include "design/AccessibleDialog.h"
+#include "design/AccessibleControl.h"
 #include "design/Avatar.h"
 #include "design/FineDivider.h"
 #include "design/NewsArtworkView.h"

@@ -139,7 +139,8 @@ PlainButton* SettingsPage::tabButton(SettingsTab tab) const {
 }
 
 QWidget* SettingsPage::tabList() {
-    auto* list = new AccessibleGroup(QAccessible::PageTabList);
+    auto* list = new QWidget;
+    setAccessibleRole(*list, QAccessible::PageTabList);
     list->setFixedWidth(int(tabListWidth));
     auto* stack = column(list, tabSpacing);
     m_tabs = new QButtonGroup(this);
