@@ -1,6 +1,7 @@
 #include "shell/BrowserSignInSheet.h"
 
 #include "design/AccessibleControl.h"
+#include "design/FocusReturn.h"
 #include "design/ModalCover.h"
 #include "design/StudioCard.h"
 #include "design/VeskButton.h"
@@ -82,11 +83,7 @@ void BrowserSignInSheet::takeFocus() {
 
 // Before the sheet hides, or Qt would pass focus on along the window's tab chain.
 void BrowserSignInSheet::giveFocusBack() {
-    if (!isAncestorOf(window()->focusWidget()))
-        return;
-    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
-        m_focusBefore->setFocus(Qt::OtherFocusReason);
-    else
+    if (holdsFocus(*this) && !focusIfShown(m_focusBefore))
         m_cancel->clearFocus();
 }
 

@@ -3,6 +3,7 @@
 #include "core/TaskLauncher.h"
 #include "design/ConceptArtworkRegion.h"
 #include "design/EnterPressesButtons.h"
+#include "design/FocusReturn.h"
 #include "design/StudioBackdrop.h"
 #include "design/TabChain.h"
 #include "design/VeskGradient.h"
@@ -232,11 +233,8 @@ void CorvexaRootView::showPage() {
 // A page put back within the turn gets back the focus it had; any other starts at its first
 // stop, where a screen reader names the place and Tab goes on through the page.
 void CorvexaRootView::focusInto(const ShownPage& page) {
-    QWidget* target = page.focus;
-    if (!target || !target->isVisible() || !target->isEnabled())
-        target = TabChain::step(*page.holder, nullptr, true);
-    if (target)
-        target->setFocus(Qt::OtherFocusReason);
+    if (!focusIfShown(page.focus))
+        focusIfShown(TabChain::step(*page.holder, nullptr, true));
 }
 
 CorvexaRootView::ShownPage CorvexaRootView::buildPage(CorvexaPage page) {

@@ -1,5 +1,6 @@
 #include "shell/NoticeToast.h"
 
+#include "design/FocusReturn.h"
 #include "design/IconCircle.h"
 #include "design/PlainButton.h"
 #include "design/StudioCard.h"
@@ -33,10 +34,6 @@ QString fitWords(const QString& text, const QFontMetricsF& metrics, double line)
         if (metrics.horizontalAdvance(word) > line)
             word = metrics.elidedText(word, Qt::ElideRight, line);
     return words.join(u' ');
-}
-
-bool isShown(const QWidget* widget) {
-    return widget && widget->isVisible() && widget->isEnabled();
 }
 
 } // namespace
@@ -125,11 +122,8 @@ void NoticeToast::noteFocusFrom(QWidget* old, QWidget* now) {
 }
 
 void NoticeToast::giveFocusBack() {
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus || !isAncestorOf(focus))
-        return;
-    if (isShown(m_focusBefore))
-        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    if (holdsFocus(*this))
+        focusIfShown(m_focusBefore);
 }
 
 QPoint NoticeToast::restingPosition() const {

@@ -1,5 +1,6 @@
 #include "shell/SheetHost.h"
 
+#include "design/FocusReturn.h"
 #include "design/ModalCover.h"
 #include "design/WindowChromeStyle.h"
 #include "pages/library/VeskDetailSheet.h"
@@ -75,11 +76,9 @@ void SheetHost::focusFirstControl() {
 // While the sheet still holds focus: deleted or hidden, it would pass focus on along the tab
 // chain, away from where the user was.
 void SheetHost::giveFocusBack() {
-    QWidget* focus = window()->focusWidget();
-    if (focus != this && !isAncestorOf(focus))
+    if (!holdsFocus(*this))
         return;
-    if (m_opener && m_opener->isVisible() && m_opener->isEnabled())
-        m_opener->setFocus(Qt::OtherFocusReason);
+    focusIfShown(m_opener);
     m_opener = nullptr;
 }
 
