@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 void runOpenSsl(const QString& folder, const QStringList& arguments) {
@@ -265,9 +266,7 @@ QString certify(const QString& name, const QString& key, const QByteArray& exten
     return signingFolder() + u'/' + certificate;
 }
 
-SigningChain makeChain(ChainProfile profile) {
-    const auto shape = shapeOf(profile);
-    const auto name = QStringLiteral("chain-%1-").arg(int(profile));
+SigningChain makeChain(const ChainShape& shape, const QString& name) {
     const auto& authority = TestCertificates::shared();
     auto anchorKey = authority.caKeyPath;
     auto anchor = authority.caCertificatePath;
@@ -333,7 +332,24 @@ const SigningChain& SigningChain::made(ChainProfile profile) {
     static std::map<ChainProfile, SigningChain> chains; // whose entries stay where they are
     auto made = chains.find(profile);
     if (made == chains.end())
-        made = chains.emplace(profile, makeChain(profile)).first;
+        made = chains
+                   .emplace(profile, makeChain(shapeOf(profile),
+                                               QStringLiteral("chain-%1-").arg(int(profile))))
+                   .first;
+    return made->second;
+}
+
+const SigningChain& SigningChain::withKeySizes(int anchorBits, int intermediateBits) {
+    static std::map<std::pair<int, int>, SigningChain> chains;
+    const std::pair sizes{anchorBits, intermediateBits};
+    auto made = chains.find(sizes);
+    if (made == chains.end()) {
+        ChainShape shape;
+        shape.anchorBits = anchorBits;
+        shape.intermediateBits = intermediateBits;
+        const auto name = QStringLiteral("keys-%1-%2-").arg(anchorBits).arg(intermediateBits);
+        made = chains.emplace(sizes, makeChain(shape, name)).first;
+    }
     return made->second;
 }
 

@@ -78,6 +78,10 @@ struct SigningChain {
 
     // Made on first use; every certificate of one key size shares one key, made once.
     [[nodiscard]] static const SigningChain& made(ChainProfile profile);
+
+    // A chain shaped as plainIntermediate whose anchor and intermediate have RSA keys of the
+    // sizes given, made on first use; an anchor of 0 bits is the test CA.
+    [[nodiscard]] static const SigningChain& withKeySizes(int anchorBits, int intermediateBits);
 };
 
 // Makes the test CA trusted by every QNetworkAccessManager created afterwards.

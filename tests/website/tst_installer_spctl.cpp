@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void onlySoftwareSigningCertificatesSign();
     void everyCertificateOfTheChainIsJudged_data();
     void everyCertificateOfTheChainIsJudged();
+    void everyRsaKeyOfTheChainHasTheSignersLength_data();
+    void everyRsaKeyOfTheChainHasTheSignersLength();
     void diskImageDigestIsNotMd5_data();
     void diskImageDigestIsNotMd5();
     void intermediateInTheAnchorsCompletesAChain_data();
@@ -50,6 +53,8 @@ private Q_SLOTS:
     void propertyListIsReadLikeATable();
     void costlyPropertyListStaysWithinAMemoryBound_data();
     void costlyPropertyListStaysWithinAMemoryBound();
+    void propertyListIsReadAsUtf8Only_data();
+    void propertyListIsReadAsUtf8Only();
     void certificateListsAreBounded_data();
     void certificateListsAreBounded();
     void toolRejectsOnceItsProcessorTimeIsUsedUp();
@@ -57,6 +62,9 @@ private Q_SLOTS:
 private:
     int assess(const QByteArray& content, const QStringList& arguments, const QString& anchors,
                ChildLimits limits = {});
+    // Assesses a disk image under a 2 GiB address space and checks that no tool run so far
+    // grew past 64 MB.
+    void assessWithinAMemoryBound(const QByteArray& content, int exitCode);
 
     QTemporaryDir m_folder;
 };
@@ -272,6 +280,30 @@ void InstallerSpctlTest::everyCertificateOfTheChainIsJudged() {
     QCOMPARE(
         assess(InstallerFixtures::diskImageSignedBy(certificates), kOpen, certificates.anchorPath),
         exitCode);
+}
+
+// OpenSSL counts RSA keys of 1963 to 2047 bits as strong as 2048 ones, and only the signer's was
+// held to 2048: an intermediate or anchor of 2047 bits issued trusted installers.
+void InstallerSpctlTest::everyRsaKeyOfTheChainHasTheSignersLength_data() {
+    QTest::addColumn<int>("anchorBits");
+    QTest::addColumn<int>("intermediateBits");
+    QTest::addColumn<int>("exitCode");
+    for (const int bits : {1962, 1963, 2047, 2048}) {
+        const int exitCode = bits >= 2048 ? 0 : 3;
+        QTest::addRow("intermediate of %d bits", bits) << 2048 << bits << exitCode;
+        QTest::addRow("anchor of %d bits", bits) << bits << 2048 << exitCode;
+    }
+}
+
+void InstallerSpctlTest::everyRsaKeyOfTheChainHasTheSignersLength() {
+    QFETCH(int, anchorBits);
+    QFETCH(int, intermediateBits);
+    QFETCH(int, exitCode);
+    const auto& chain = SigningChain::withKeySizes(anchorBits, intermediateBits);
+    QCOMPARE(assess(InstallerFixtures::packageSignedBy(chain), kInstall, chain.anchorPath),
+             exitCode);
+    QCOMPARE(assess(InstallerFixtures::diskImageSignedBy(chain), kOpen, chain.anchorPath),
+             exitCode);
 }
 
 // A disk image's CMS signature over an MD5 digest of its code directory was accepted.
@@ -594,11 +626,134 @@ void InstallerSpctlTest::costlyPropertyListStaysWithinAMemoryBound_data() {
 
 void InstallerSpctlTest::costlyPropertyListStaysWithinAMemoryBound() {
     QFETCH(QByteArray, propertyList);
-    // The address space keeps a tool that expands the entity from taking the machine's memory.
+    assessWithinAMemoryBound(InstallerFixtures::diskImageWith(propertyList), 3);
+}
+
+namespace {
+enum class ListEncoding {
+    utf8,
+    utf8WithMark,
+    usAsciiDeclared,
+    utf16LittleEndianWithMark,
+    utf16LittleEndian,
+    utf16BigEndianWithMark,
+    utf16BigEndian,
+    utf32LittleEndianWithMark,
+    utf7Declared,
+    utf8MarkUtf16Declared,
+    utf16MarkUtf8Declared,
+};
+
+QByteArray declaration(const char* encoding) {
+    return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\n";
+}
+
+QByteArray encoded(QStringEncoder::Encoding encoding, bool withMark, const QString& text) {
+    QStringEncoder encoder(encoding, withMark ? QStringEncoder::Flag::WriteBom
+                                              : QStringEncoder::Flag::Default);
+    return encoder.encode(text);
+}
+
+// UTF-7 writes everything but a few ASCII characters as base64 of UTF-16BE between '+' and '-'.
+QByteArray utf7(const QString& text) {
+    const auto base64 =
+        encoded(QStringEncoder::Utf16BE, false, text).toBase64(QByteArray::OmitTrailingEquals);
+    return '+' + base64 + '-';
+}
+
+// `body`, the list after its declaration, written in `encoding` behind a declaration that names
+// it or, for the disagreeing ones, another.
+QByteArray listIn(ListEncoding encoding, const QString& body) {
+    using Encoder = QStringEncoder;
+    const auto withDeclaration = [&body](const char* name) {
+        return QString::fromLatin1(declaration(name)) + body;
+    };
+    switch (encoding) {
+    case ListEncoding::utf8:
+        return declaration("UTF-8") + body.toUtf8();
+    case ListEncoding::utf8WithMark:
+        return encoded(Encoder::Utf8, true, withDeclaration("UTF-8"));
+    case ListEncoding::usAsciiDeclared:
+        return declaration("US-ASCII") + body.toUtf8();
+    case ListEncoding::utf16LittleEndianWithMark:
+        return encoded(Encoder::Utf16LE, true, withDeclaration("UTF-16"));
+    case ListEncoding::utf16LittleEndian:
+        return encoded(Encoder::Utf16LE, false, withDeclaration("UTF-16"));
+    case ListEncoding::utf16BigEndianWithMark:
+        return encoded(Encoder::Utf16BE, true, withDeclaration("UTF-16"));
+    case ListEncoding::utf16BigEndian:
+        return encoded(Encoder::Utf16BE, false, withDeclaration("UTF-16"));
+    case ListEncoding::utf32LittleEndianWithMark:
+        return encoded(Encoder::Utf32LE, true, withDeclaration("UTF-32"));
+    case ListEncoding::utf7Declared:
+        return declaration("UTF-7") + utf7(body);
+    case ListEncoding::utf8MarkUtf16Declared:
+        return encoded(Encoder::Utf8, true, withDeclaration("UTF-16"));
+    case ListEncoding::utf16MarkUtf8Declared:
+        return encoded(Encoder::Utf16LE, true, withDeclaration("UTF-8"));
+    }
+    return {};
+}
+
+// 65 attributes named and valued U+0122, whose UTF-16 and UTF-32 code units hold the byte of '"'.
+QString rootWithQuoteBytes() {
+    QString root = QStringLiteral("<plist");
+    for (int index = 0; index < 65; ++index)
+        root += QStringLiteral(" \u0122%1=\"\u0122\"").arg(index);
+    return root + QStringLiteral("><dict/></plist>\n");
+}
+} // namespace
+
+// The markup guard read every list as ASCII bytes while the reader decoded it by its mark, its
+// first bytes or its declaration: in UTF-16, UTF-32 or UTF-7 the guard saw no document type and
+// no attribute, and signed lists that declared an entity, or whose root had 65 attributes behind
+// bytes the guard took for quotes, were trusted; an unsigned one expanding its entity 400,000
+// times grew the tool to 3.1 GB.
+void InstallerSpctlTest::propertyListIsReadAsUtf8Only_data() {
+    QTest::addColumn<QByteArray>("propertyList");
+    QTest::addColumn<int>("exitCode");
+    const auto plain = QString::fromUtf8(kPublicDocumentType + kPropertyListBody);
+    QTest::newRow("UTF-8") << listIn(ListEncoding::utf8, plain) << 0;
+    QTest::newRow("UTF-8 with its mark") << listIn(ListEncoding::utf8WithMark, plain) << 0;
+    QTest::newRow("US-ASCII declared") << listIn(ListEncoding::usAsciiDeclared, plain) << 0;
+    QTest::newRow("UTF-8 holding a NUL")
+        << listIn(ListEncoding::utf8, plain)
+               .replace("resource-fork", QByteArray("resource\0fork", 13))
+        << 3;
+    QTest::newRow("invalid UTF-8")
+        << listIn(ListEncoding::utf8, plain).replace("resource-fork", "resource\xff\xfe") << 3;
+    const auto entity =
+        QString::fromLatin1(entityExpansion(400'000).mid(kPropertyListStart.size()));
+    const std::pair<const char*, ListEncoding> refused[] = {
+        {"UTF-16LE with a mark", ListEncoding::utf16LittleEndianWithMark},
+        {"UTF-16LE", ListEncoding::utf16LittleEndian},
+        {"UTF-16BE with a mark", ListEncoding::utf16BigEndianWithMark},
+        {"UTF-16BE", ListEncoding::utf16BigEndian},
+        {"UTF-32LE with a mark", ListEncoding::utf32LittleEndianWithMark},
+        {"UTF-7 declared", ListEncoding::utf7Declared},
+        {"UTF-8 mark, UTF-16 declared", ListEncoding::utf8MarkUtf16Declared},
+        {"UTF-16LE mark, UTF-8 declared", ListEncoding::utf16MarkUtf8Declared},
+    };
+    for (const auto& [name, encoding] : refused) {
+        QTest::addRow("%s, an entity declared", name) << listIn(encoding, entity) << 3;
+        QTest::addRow("%s, 65 attributes behind quote bytes", name)
+            << listIn(encoding, rootWithQuoteBytes()) << 3;
+        QTest::addRow("%s, plain", name) << listIn(encoding, plain) << 3;
+    }
+}
+
+void InstallerSpctlTest::propertyListIsReadAsUtf8Only() {
+    QFETCH(QByteArray, propertyList);
+    QFETCH(int, exitCode);
+    assessWithinAMemoryBound(InstallerFixtures::diskImageWith(propertyList), exitCode);
+}
+
+void InstallerSpctlTest::assessWithinAMemoryBound(const QByteArray& content, int exitCode) {
+    // The address space keeps a tool that expands an entity from taking the machine's memory.
     constexpr rlim_t kAddressSpace = 2048ull * 1024 * 1024;
-    QCOMPARE(assess(InstallerFixtures::diskImageWith(propertyList), kOpen,
-                    anchorsPath(Anchors::testAuthority), {RLIM_INFINITY, kAddressSpace}),
-             3);
+    QCOMPARE(
+        assess(content, kOpen, anchorsPath(Anchors::testAuthority), {RLIM_INFINITY, kAddressSpace}),
+        exitCode);
     // The largest resident size of any child so far, this tool run included.
     rusage usage{};
     QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);

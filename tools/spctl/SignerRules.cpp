@@ -30,8 +30,10 @@ bool namesSoftwareSigning(X509* certificate, AnyPurpose anyPurpose) {
     return false;
 }
 
-bool keyIsLongEnough(X509* signer) {
-    EVP_PKEY* key = X509_get0_pubkey(signer);
+// OpenSSL's level 2 already counts RSA keys of 1963 bits and more as 112 bits strong; ours must
+// have the whole 2048.
+bool keyIsLongEnough(X509* certificate) {
+    EVP_PKEY* key = X509_get0_pubkey(certificate);
     if (!key)
         return false;
     const bool isRsa = EVP_PKEY_is_a(key, "RSA") || EVP_PKEY_is_a(key, "RSA-PSS");
@@ -52,7 +54,8 @@ bool chainAllowsSoftwareSigning(STACK_OF(X509) * chain) {
     for (int index = 0; index < sk_X509_num(chain); ++index) {
         X509* certificate = sk_X509_value(chain, index);
         const bool restrictsUsage = X509_get_ext_by_NID(certificate, NID_ext_key_usage, -1) >= 0;
-        if (restrictsUsage && !namesSoftwareSigning(certificate, AnyPurpose::counts))
+        if ((restrictsUsage && !namesSoftwareSigning(certificate, AnyPurpose::counts)) ||
+            !keyIsLongEnough(certificate))
             return false;
     }
     return true;

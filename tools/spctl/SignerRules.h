@@ -10,5 +10,6 @@
 
 // Whether every certificate of `chain` (the signer's first, up to its anchor) lets its subject
 // sign software: one that names extended key usages names code signing, the installer-package
-// signing purpose or any purpose. One without that extension restricts nothing.
+// signing purpose or any purpose (one without that extension restricts nothing), and every RSA
+// key, the anchor's included, has at least 2048 bits.
 [[nodiscard]] bool chainAllowsSoftwareSigning(STACK_OF(X509) * chain);
