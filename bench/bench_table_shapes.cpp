@@ -11,6 +11,7 @@
 #include "BenchSupport.h"
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
@@ -62,6 +63,14 @@ QList<Shape> tableShapes() {
         table("64 MiB of elements of 64 xmlns: (the most allowed)",
               filled(element(64, "xmlns:p%=\"u\""))),
         table("64 MiB of one comment", {"<!--", "<e a=\"\"/>", (kLargestTable - 7) / 9, "-->", {}}),
+        table("64 MiB of <a/>", filled("<a/>")),
+        table("<a/> 61 levels deep under elements of 64 xmlns:",
+              filled("<a/>", element(64, "xmlns:p%=\"u\"", ">").repeated(61),
+                     QByteArray("</e>").repeated(61))),
+        table("64 MiB of minimal <ea> records (peak: what it declares)",
+              filled("<ea><offset>0</offset><length>0</length>"
+                     "<archived-checksum style=\"sha1\">00</archived-checksum></ea>",
+                     "<file>", "</file>")),
         {"64 MiB table of one certificate, 60,000 times", Kind::package,
          [] {
              return InstallerFixtures::packageListing({60'000, 0, false});
@@ -122,6 +131,20 @@ QList<Shape> diskImageShapes() {
         list("200,000 attributes on the root", [] { return rootAttributes(200'000); }),
         list("64 MiB of elements of 64 attributes (the most allowed)",
              [] { return filledList(element(64, "a%=\"\"")); }),
+        list("UTF-16LE with a mark: 400,000 references to the entity",
+             [] {
+                 const auto text = QString::fromLatin1(
+                     entityExpansion(400'000).replace("\"UTF-8\"", "\"UTF-16\""));
+                 QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+                 const QByteArray encoded = encoder.encode(text);
+                 return encoded;
+             }),
+        list("64 MiB of one token, a run of text",
+             [] {
+                 const QByteArray head = kListStart + "<plist version=\"1.0\"><string>";
+                 const QByteArray tail("</string></plist>\n");
+                 return head + QByteArray(kLargestList - head.size() - tail.size(), 'x') + tail;
+             }),
         {"a CMS of 60 MB carrying one certificate again and again", Kind::diskImage,
          [] {
              const auto signer = FixtureSigning::certificateAt(
