@@ -1,6 +1,7 @@
 #include "FakeInstallerFiles.h"
 #include "HttpsTestServer.h"
 #include "InstallerFixtures.h"
+#include "ScriptedTool.h"
 #include "TaskProbe.h"
 #include "TestCertificates.h"
 #include "core/DescribedError.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -18,6 +21,8 @@
 using Delivery = FakeInstallerFiles::Delivery;
 
 namespace {
+constexpr int kChildWait = 60'000;
+
 // What lies in `folder`, its own mode included: every entry with its kind, mode, link target
 // and bytes, without following a link anywhere.
 QStringList contentsOf(const QString& folder) {
@@ -40,6 +45,15 @@ QStringList contentsOf(const QString& folder) {
     }
     contents.sort();
     return contents;
+}
+
+// Waits for a run in a child process to end; the file name of the installer it kept, or nothing
+// when it failed.
+QString installerKeptBy(QProcess& child) {
+    if (!child.waitForFinished(kChildWait) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        return {};
+    return QFileInfo(QString::fromUtf8(child.readAllStandardOutput())).fileName();
 }
 
 QString errorTextOf(const std::exception_ptr& error) {
@@ -66,11 +80,15 @@ private Q_SLOTS:
     void recheckCatchesAChangedFile();
     void placementFollowsNoLink_data();
     void placementFollowsNoLink();
+    void startRemovesTheInstallerAKilledCheckLeft_data();
+    void startRemovesTheInstallerAKilledCheckLeft();
 
 private:
     [[nodiscard]] QStringList folderEntries() const;
     [[nodiscard]] WebsiteInstallerManifest signedPackageManifest() const;
     [[nodiscard]] InstallerPipeline serverPipeline() const;
+    void startInChild(QProcess& child, const WebsiteInstallerManifest& manifest,
+                      const QString& assessmentTool) const;
 
     QTemporaryDir m_home;
     QString m_folder;
@@ -124,6 +142,15 @@ InstallerPipeline InstallerPipelineTest::serverPipeline() const {
     return InstallerPipeline(XeloWebsiteConfiguration(m_server->baseURL()), nullptr,
                              InstallerAssessment(QStringLiteral(CORVEXA_SPCTL_PATH),
                                                  TestCertificates::shared().caCertificatePath));
+}
+
+// Downloads and checks `manifest` in a process of its own, as one run of the program would.
+void InstallerPipelineTest::startInChild(QProcess& child, const WebsiteInstallerManifest& manifest,
+                                         const QString& assessmentTool) const {
+    child.start(QStringLiteral(PIPELINE_PROBE),
+                {TestCertificates::shared().caCertificatePath, m_server->baseURL(),
+                 manifest.downloadUrl.toString(), manifest.filename,
+                 QString::number(manifest.bytes), manifest.sha256, assessmentTool});
 }
 
 void InstallerPipelineTest::keepsOnlyVerifiedInstallers_data() {
@@ -285,6 +312,44 @@ void InstallerPipelineTest::placementFollowsNoLink() {
     QCOMPARE(contentsOf(outside), outsideBefore);
     if (!folderBefore.isEmpty())
         QCOMPARE(contentsOf(m_folder), folderBefore);
+}
+
+void InstallerPipelineTest::startRemovesTheInstallerAKilledCheckLeft_data() {
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("run killed during the check") << true;
+    // Another instance starting meanwhile must leave a check that still runs alone.
+    QTest::newRow("run still checking") << false;
+}
+
+// A run killed while its installer was checked left the unchecked file under its final name,
+// and every later start kept it.
+void InstallerPipelineTest::startRemovesTheInstallerAKilledCheckLeft() {
+    QFETCH(bool, killed);
+    const auto manifest = signedPackageManifest();
+    ScriptedTool assessment;
+    const auto releaseAssessment = qScopeGuard([&assessment] { assessment.setHeld(false); });
+    QProcess earlier;
+    startInChild(earlier, manifest, assessment.path());
+    QStringList expected{installerKeptBy(earlier)};
+    QVERIFY2(!expected.first().isEmpty(), earlier.readAllStandardError().constData());
+
+    assessment.setHeld(true);
+    QProcess checking;
+    startInChild(checking, manifest, assessment.path());
+    // The tool has the placed file.
+    QTRY_COMPARE_WITH_TIMEOUT(assessment.runs().size(), 2, kChildWait);
+    if (killed) {
+        checking.kill();
+        QVERIFY(checking.waitForFinished(kChildWait));
+    }
+    InstallersFolder::removeLeftoverPartialFiles();
+    if (!killed) {
+        assessment.setHeld(false);
+        expected << installerKeptBy(checking);
+        QVERIFY2(!expected.last().isEmpty(), checking.readAllStandardError().constData());
+    }
+    expected.sort();
+    QCOMPARE(folderEntries(), expected);
 }
 
 QTEST_GUILESS_MAIN(InstallerPipelineTest)

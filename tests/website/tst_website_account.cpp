@@ -36,6 +36,18 @@ std::unique_ptr<XeloWordPressService> nextStart(WebsiteRig& rig) {
     return service;
 }
 
+// The keychain status of a failure, or nothing when it is no keyring failure.
+std::optional<int> keychainStatusOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const XeloWebsiteError& websiteError) {
+        if (websiteError.kind() == XeloWebsiteError::Case::keychain)
+            return websiteError.code();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 // The tokens of `session`, as FakeWebsite::acceptedTokens() lists them.
 QStringList tokensOf(const std::optional<WebsiteSession>& session) {
     QStringList tokens;
@@ -70,6 +82,8 @@ private Q_SLOTS:
     void refreshFailureOtherThan401DoesNotOpenTheBrowser();
     void browserSignInFailuresChangeNothing_data();
     void browserSignInFailuresChangeNothing();
+    void refusedKeyringWriteEndsTheNewSessionOnTheWebsite_data();
+    void refusedKeyringWriteEndsTheNewSessionOnTheWebsite();
     void failingSnapshotAfterExchangeKeepsTheNewSession();
     void signOutPostsLogoutAndForgetsEverything();
     void signOutWithoutSessionSendsNothing();
@@ -226,6 +240,45 @@ void WebsiteAccountTest::browserSignInFailuresChangeNothing() {
     auto restored = restore(rig.service);
     AWAIT_PROBE(restored);
     QCOMPARE(restored.value(), false);
+}
+
+void WebsiteAccountTest::refusedKeyringWriteEndsTheNewSessionOnTheWebsite_data() {
+    QTest::addColumn<QString>("accessToken"); // the new access token once the keyring refuses
+    QTest::addColumn<int>("logouts");
+    QTest::addColumn<int>("exchanges");
+    QTest::newRow("access token valid") << "valid" << 1 << 1;
+    // Renewed before the logout, which then carries the renewed token alone.
+    QTest::newRow("access token expired") << "expired" << 1 << 2;
+    QTest::newRow("access token refused once") << "refused" << 2 << 2;
+}
+
+// A sign-in whose session the keyring refused failed, but left that session live on the
+// website: the program held its tokens and sent no logout.
+void WebsiteAccountTest::refusedKeyringWriteEndsTheNewSessionOnTheWebsite() {
+    QFETCH(QString, accessToken);
+    QFETCH(int, logouts);
+    QFETCH(int, exchanges);
+    WebsiteRig rig;
+    rig.store->writeFailure = -128;
+    rig.store->holdWrites();
+    auto probe = signIn(rig.service);
+    QTRY_COMPARE(rig.store->writes, 1);
+    if (accessToken == u"expired")
+        rig.now += 3600;
+    // The website, too, no longer takes the access token the exchange issued.
+    if (accessToken != u"valid")
+        rig.website.expireAccessTokens();
+    rig.store->releaseWrites();
+    AWAIT_PROBE(probe);
+
+    QCOMPARE(keychainStatusOf(probe.error()), std::optional<int>(-128));
+    QCOMPARE(probe.errorText(),
+             QStringLiteral("Corvexa could not save the connection in Keychain."));
+    QCOMPARE(rig.website.count("POST", kLogout), logouts);
+    QCOMPARE(rig.restCount("POST", "token"), exchanges);
+    QCOMPARE(rig.website.acceptedTokens(), QStringList());
+    QCOMPARE(rig.restCount("GET", "snapshot"), 0);
+    QVERIFY(rig.store->items.empty());
 }
 
 void WebsiteAccountTest::failingSnapshotAfterExchangeKeepsTheNewSession() {

@@ -27,8 +27,12 @@ InstallerPipeline::makeTransfer(const WebsiteInstallerManifest& manifest,
                                 WebsiteDownload::Progress progress) const {
     const auto folder = InstallersFolder::ensure();
     const auto destination = InstallersFolder::newFilePath(folder, manifest.fileExtension());
-    return WebsiteDownload::create(m_configuration, manifest.bytes, destination,
-                                   std::move(progress), m_network.data(), m_timeouts);
+    auto transfer = WebsiteDownload::create(m_configuration, manifest.bytes, destination,
+                                            std::move(progress), m_network.data(), m_timeouts);
+    // Until it has passed its checks the file keeps its partial name too: should the program be
+    // killed meanwhile, the next start removes it.
+    transfer->keepPartialNameUntilAccepted();
+    return transfer;
 }
 
 QNetworkRequest InstallerPipeline::fileRequest(const QUrl& url, const QString& accessToken) {
@@ -48,7 +52,9 @@ QCoro::Task<QString> InstallerPipeline::run(std::shared_ptr<WebsiteDownload> tra
                                             WebsiteInstallerManifest manifest, QString accessToken,
                                             CancelToken token) const {
     try {
-        co_return co_await verify(transfer, std::move(manifest), std::move(accessToken), token);
+        auto file = co_await verify(transfer, std::move(manifest), std::move(accessToken), token);
+        transfer->acceptFile();
+        co_return file;
     } catch (...) {
         transfer->discardFile();
         throw;

@@ -24,14 +24,15 @@ public:
                       WebsiteDownload::Timeouts timeouts = WebsiteDownload::Timeouts());
 
     // Creates the installers folder (throws FileSystemError) and a transfer of the manifest's
-    // file to a fresh name in it. Nothing is sent yet.
+    // file to a fresh name in it, which keeps its partial name until run() accepts the file.
+    // Nothing is sent yet.
     [[nodiscard]] std::shared_ptr<WebsiteDownload>
     makeTransfer(const WebsiteInstallerManifest& manifest,
                  WebsiteDownload::Progress progress) const;
 
     // Downloads with the bearer token, then checks status (401: signInRequired, other non-2xx:
-    // status), cancellation, size, digest and assessment, and returns the file's path. Any
-    // failure removes the file this transfer placed and is passed on unchanged.
+    // status), cancellation, size, digest and assessment, accepts the file and returns its path.
+    // Any failure removes the file this transfer placed and is passed on unchanged.
     QCoro::Task<QString> run(std::shared_ptr<WebsiteDownload> transfer,
                              WebsiteInstallerManifest manifest, QString accessToken,
                              CancelToken token) const;

@@ -73,15 +73,32 @@ void makeOwnFolder(const QString& path) {
     ::close(folder);
 }
 
+// Whether `name` in the folder is the open `file` itself, not merely a file of that name.
+bool names(int folder, const QByteArray& name, int file) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(file, &opened) == 0 &&
+           ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 // Removes a partial file unless a running transfer, of another instance of the program, holds
-// its lock.
-void removeUnlessWritten(int folder, const QByteArray& name) {
+// its lock. An installer placed from it that still shares it never passed its checks: it goes
+// first, so a removal cut short leaves the partial file for the next run.
+void removeUnlessWritten(int folder, const QString& name) {
+    const auto partial = QFile::encodeName(name);
     const int file =
-        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        ::openat(folder, partial.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
         return;
-    if (::flock(file, LOCK_EX | LOCK_NB) == 0)
-        ::unlinkat(folder, name.constData(), 0);
+    if (::flock(file, LOCK_EX | LOCK_NB) == 0) {
+        const auto placed = QFile::encodeName(WebsiteDownload::placedFileName(name));
+        // An accepted installer drops its partial name before it lets go of the lock: only a
+        // partial name that is still this file's marks an unchecked installer.
+        if (names(folder, partial, file) && names(folder, placed, file))
+            ::unlinkat(folder, placed.constData(), 0);
+        ::unlinkat(folder, partial.constData(), 0);
+    }
     ::close(file);
 }
 
@@ -136,6 +153,6 @@ void InstallersFolder::removeLeftoverPartialFiles() {
     }
     // A partial file that cannot be removed costs space, not correctness: the next run tries again.
     for (const auto& name : partialFilesIn(listing))
-        removeUnlessWritten(folder, QFile::encodeName(name));
+        removeUnlessWritten(folder, name);
     ::closedir(listing);
 }

@@ -17,8 +17,9 @@ public:
     // A new file in `folder` named by a fresh UUID and `extension` (lower-cased).
     [[nodiscard]] static QString newFilePath(const QString& folder, const QString& extension);
 
-    // Removes the partial files that downloads of an earlier, killed run left in the folder.
-    // Call it before any download of this run starts: no running transfer owns one then.
-    // Installers are kept, and nothing is touched when a link stands in the folder's place.
+    // Removes the partial files that downloads of an earlier, killed run left in the folder, and
+    // with each the installer placed from it that had not yet passed its checks. Call it before
+    // any download of this run starts: no running transfer owns one then. Verified installers
+    // are kept, and nothing is touched when a link stands in the folder's place.
     static void removeLeftoverPartialFiles();
 };

@@ -78,6 +78,14 @@ int moveToFreeName(const QString& from, const QString& to) {
     return 0;
 }
 
+// Gives `from` the name `to` as well, only while nothing at all has that name: no link is
+// followed and nothing is copied. Yields 0 or the error number.
+int linkToFreeName(const QString& from, const QString& to) {
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
+               ? 0
+               : errno;
+}
+
 // Past the file-size limit the default action of SIGXFSZ ends the whole program. Ignored, the
 // write fails with "File too large" and the transfer ends with that error, as on a full disk.
 // A handler someone else installed is left alone: with it, too, the write just fails.
@@ -96,6 +104,10 @@ QString partialPathFor(const QString& destination) {
 
 bool WebsiteDownload::isPartialFileName(const QString& name) {
     return name.size() > 6 && name.startsWith(u'.') && name.endsWith(QStringLiteral(".part"));
+}
+
+QString WebsiteDownload::placedFileName(const QString& partialName) {
+    return partialName.mid(1, partialName.size() - 6);
 }
 
 std::shared_ptr<WebsiteDownload> WebsiteDownload::create(XeloWebsiteConfiguration configuration,
@@ -137,6 +149,8 @@ WebsiteDownload::~WebsiteDownload() {
     m_stage = Stage::ended;
     m_digest.reset();
     detachReply();
+    if (awaitsAcceptance())
+        discardFile();
     removePartialFile();
 }
 
@@ -182,11 +196,28 @@ void WebsiteDownload::cancel() {
         abortWith(std::make_exception_ptr(CancellationError()));
 }
 
+void WebsiteDownload::acceptFile() {
+    if (!awaitsAcceptance())
+        return;
+    // Gone while the lock is still held: a start-up clean-up that takes the lock afterwards
+    // finds no partial name and leaves the accepted file alone.
+    if (::unlink(QFile::encodeName(m_partial.fileName()).constData()) != 0)
+        std::rethrow_exception(notSaved(m_destination));
+    m_partial.close();
+    m_partial.setFileName(QString());
+}
+
 void WebsiteDownload::discardFile() {
     if (!m_placedFile)
         return;
     QFile::remove(m_destination);
     m_placedFile = false;
+    // Last: while the partial name is left, the next start removes the placed file with it.
+    removePartialFile();
+}
+
+bool WebsiteDownload::awaitsAcceptance() const {
+    return m_placedFile && !m_partial.fileName().isEmpty();
 }
 
 void WebsiteDownload::sendUnlessPaused() {
@@ -350,7 +381,8 @@ void WebsiteDownload::completeFile() {
     auto response = responseOf(*m_reply);
     detachReply();
     m_idleTimer.stop();
-    // Flushed, not closed: the file keeps its lock until it has its final name.
+    // Flushed, not closed: the file keeps its lock until it has its final name, or until it is
+    // accepted when it keeps its partial name.
     m_partial.flush();
     // The digest saw the bytes on their way to the file: the file itself must hold all of them.
     if (m_partial.error() != QFileDevice::NoError ||
@@ -367,15 +399,28 @@ void WebsiteDownload::completeFile() {
 void WebsiteDownload::placeFile(const Response& response, const QString& sha256) {
     if (m_stage != Stage::finishing)
         return;
-    if (const int error = moveToFreeName(m_partial.fileName(), m_destination)) {
+    if (const int error = placeUnderDestination()) {
         fail(error == EEXIST ? nameTaken(m_destination) : notSaved(m_destination));
         return;
     }
-    m_partial.close();
-    m_partial.setFileName(QString());
     m_placedFile = true;
     m_sha256 = sha256;
     succeed(response);
+}
+
+int WebsiteDownload::placeUnderDestination() {
+    if (m_keepsPartialName) {
+        const int error = linkToFreeName(m_partial.fileName(), m_destination);
+        // Only a file system without hard links falls back to a plain move.
+        if (error != EPERM && error != EOPNOTSUPP)
+            return error;
+    }
+    const int error = moveToFreeName(m_partial.fileName(), m_destination);
+    if (error == 0) {
+        m_partial.close();
+        m_partial.setFileName(QString());
+    }
+    return error;
 }
 
 void WebsiteDownload::armIdleTimer() {

@@ -31,7 +31,8 @@ struct WebsiteDownloadTimeouts {
 
 // Carries one installer file from the website into a local file. The body streams into a
 // hidden partial file beside the destination and is moved there only once complete, never over
-// an existing name (a link included) and never by copying. The bytes are hashed (SHA-256) as they
+// an existing name (a link included) and never by copying; a file still to be checked can keep
+// its partial name as well until it is accepted. The bytes are hashed (SHA-256) as they
 // are written, so the file needs no second reading to be verified. It reports progress, stops as
 // soon as more bytes arrive than announced, follows redirects only within the website's origin, can
 // be paused (it stops reading, so the server stops sending), resumed and cancelled, and ends its
@@ -79,8 +80,17 @@ public:
     void setPaused(bool paused);
     // Ends the transfer for good; a transfer that already placed its file keeps its success.
     void cancel();
-    // Removes the destination file if this transfer placed it there; a file that was already
-    // there is never touched.
+    // Call before start(): the placed file also keeps its partial name, locked, until
+    // acceptFile() or discardFile(). A run that ends before either leaves a partial file behind,
+    // which the next start removes together with the file placed from it. Where the file system
+    // has no hard links, the file is moved as usual.
+    void keepPartialNameUntilAccepted() { m_keepsPartialName = true; }
+    // Lets the placed file go by its destination's name alone. Throws FileSystemError when the
+    // partial name cannot be removed.
+    void acceptFile();
+    // Removes the destination file if this transfer placed it there, and its partial name; a file
+    // that was already there is never touched. A file neither accepted nor discarded goes with
+    // the transfer.
     void discardFile();
 
     [[nodiscard]] bool isPaused() const { return m_paused; }
@@ -96,6 +106,8 @@ public:
     // Whether a file name is one of the hidden partial files that bodies stream into. A running
     // transfer holds an exclusive flock() on its partial file.
     [[nodiscard]] static bool isPartialFileName(const QString& name);
+    // The name of the file placed from the partial file `partialName`.
+    [[nodiscard]] static QString placedFileName(const QString& partialName);
 
 private:
     // `finishing`: the body is in the file, its hash is being completed.
@@ -117,6 +129,9 @@ private:
     [[nodiscard]] bool openPartialFile();
     void completeFile();
     void placeFile(const Response& response, const QString& sha256);
+    // Gives the partial file its destination's name; yields 0 or the error number.
+    [[nodiscard]] int placeUnderDestination();
+    [[nodiscard]] bool awaitsAcceptance() const;
     void abortWith(std::exception_ptr error);
     void answerWithoutBody();
     void detachReply();
@@ -143,6 +158,7 @@ private:
     bool m_cancelled = false;
     bool m_paused = false;
     bool m_placedFile = false;
+    bool m_keepsPartialName = false;
     qint64 m_received = 0;
     QFile m_partial;
     std::unique_ptr<StreamingDigest> m_digest;

@@ -91,8 +91,18 @@ QCoro::Task<CorvexaAccount> XeloWordPressService::browserSignIn(CancelToken toke
     // A refresh of the session this one replaces must not store its result over it.
     ++m_sessionClaims;
     // The keyring comes first: when it refuses, the session in memory stays as it was.
-    co_await m_credentials->write(session.encoded(), kSessionKey);
+    std::exception_ptr keyringFailure;
+    try {
+        co_await m_credentials->write(session.encoded(), kSessionKey);
+    } catch (...) {
+        keyringFailure = std::current_exception();
+    }
     alive.check();
+    // Kept nowhere, the session must not stay live on the website either.
+    if (keyringFailure) {
+        co_await endOnWebsite(session);
+        std::rethrow_exception(keyringFailure);
+    }
     // A sign-out while the session was made or written found nothing to end: this sign-in
     // ends it now instead of outliving the sign-out.
     if (m_signOuts != signOuts) {
