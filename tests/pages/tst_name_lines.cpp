@@ -13,13 +13,23 @@
 #include <QLabel>
 #include <QTest>
 
-// Where a product's name shows outside the updates page.
-enum class Surface { overview, news, library, productSheet, releaseNotesSheet, toast };
+// Where a product's name shows with its version.
+enum class Surface {
+    overview,
+    news,
+    library,
+    productSheet,
+    releaseNotesSheet,
+    toast,
+    updatesComplete
+};
 Q_DECLARE_METATYPE(Surface)
 
 namespace {
 
 const QString kVersion = QStringLiteral("1.1");
+// How a line puts the version after the name: "Name 1.1", or "Name · v1.1" on the updates page.
+const QStringList kVersionEnds{u' ' + kVersion, QStringLiteral(" \u00b7 v") + kVersion};
 
 // One line of text as the window shows it.
 struct ShownLine {
@@ -73,13 +83,38 @@ void settleLayouts() {
         QCoreApplication::processEvents();
 }
 
+// Installs the selected product's update through the fake website, to the complete phase.
+void completeInstallation(StoreHarness& harness) {
+    auto& store = *harness.store;
+    const auto installer =
+        XeloInstallerDestination::localFile(QUrl::fromLocalFile(QStringLiteral("/tmp/long.pkg")));
+    store.startDownload();
+    runPendingTasks();
+    harness.service->downloadCalls.last()->succeed(installer);
+    runPendingTasks();
+    store.launchInstaller();
+    runPendingTasks();
+    harness.service->prepareCalls.last()->succeed(installer);
+    runPendingTasks();
+    auto installed = store.products();
+    for (auto& product : installed)
+        product.installedVersion = product.latestVersion;
+    harness.service->immediateSnapshot = fakeSnapshot(installed);
+    store.checkInstallation();
+    runPendingTasks();
+}
+
 // Brings up `surface` over the shown page and answers the widget that holds it.
-QWidget* bringUp(CorvexaRootView& root, CorvexaStore& store, Surface surface) {
+QWidget* bringUp(CorvexaRootView& root, StoreHarness& harness, Surface surface) {
+    auto& store = *harness.store;
     switch (surface) {
     case Surface::overview:
     case Surface::news:
     case Surface::library:
         return root.currentPage();
+    case Surface::updatesComplete:
+        completeInstallation(harness);
+        return store.installPhase() == XeloInstallPhase::complete() ? root.currentPage() : nullptr;
     case Surface::productSheet:
         store.setSheet(CorvexaSheet::product(QStringLiteral("long")));
         return root.sheetHost();
@@ -100,6 +135,8 @@ CorvexaPage pageUnder(Surface surface) {
         return CorvexaPage::news;
     case Surface::library:
         return CorvexaPage::products;
+    case Surface::updatesComplete:
+        return CorvexaPage::updates;
     default:
         return CorvexaPage::overview;
     }
@@ -125,7 +162,8 @@ void NameLinesTest::nameElidesButTheVersionStaysAndTheWholeTextIsTold_data() {
         {"library", Surface::library},
         {"product sheet", Surface::productSheet},
         {"release notes sheet", Surface::releaseNotesSheet},
-        {"toast", Surface::toast}};
+        {"toast", Surface::toast},
+        {"updates, complete", Surface::updatesComplete}};
     auto names = longProductNames();
     names.insert(1, {"52 characters, no space",
                      QStringLiteral("GlowmereMasteringSuiteProfessionalStudioEditionXL20")});
@@ -138,7 +176,8 @@ void NameLinesTest::nameElidesButTheVersionStaysAndTheWholeTextIsTold_data() {
 
 // The news side card's "name 1.1" was a plain label: a long name was clipped with no ellipsis
 // and took the version with it. The overview's featured name and the toast's notice were cut
-// without telling the whole text.
+// without telling the whole text. The updates page's complete line "Name · v1.1" was cut from
+// its end.
 void NameLinesTest::nameElidesButTheVersionStaysAndTheWholeTextIsTold() {
     QFETCH(Surface, surface);
     QFETCH(QString, name);
@@ -152,12 +191,12 @@ void NameLinesTest::nameElidesButTheVersionStaysAndTheWholeTextIsTold() {
     root.setAttribute(Qt::WA_DontShowOnScreen);
     root.resize(window);
     root.show();
-    QWidget* shown = bringUp(root, store, surface);
+    QWidget* shown = bringUp(root, *harness, surface);
     QVERIFY(shown && shown->isVisible());
     settleLayouts();
-    // The toast slides in; it is measured at rest.
-    if (surface == Surface::toast)
-        QTRY_COMPARE(shown->geometry().top(), WindowChromeStyle::toastTop);
+    // The toast slides in (a finished installation brings one too); it is measured at rest.
+    if (root.toast()->isVisible())
+        QTRY_COMPARE(root.toast()->geometry().top(), WindowChromeStyle::toastTop);
     QCOMPARE(root.width(), window.width());
 
     int linesOnSurface = 0;
@@ -175,9 +214,10 @@ void NameLinesTest::nameElidesButTheVersionStaysAndTheWholeTextIsTold() {
         QCOMPARE(accessible->text(QAccessible::Name), line.text);
         QCOMPARE(line.widget->toolTip(), line.cut ? line.text : QString());
         // The name gives way, never the version after it.
-        if (line.text.contains(name + u' ' + kVersion))
-            QVERIFY2(line.shown.contains(u' ' + kVersion),
-                     qPrintable(what + QStringLiteral(" loses its version")));
+        for (const QString& end : kVersionEnds)
+            if (line.text.contains(name + end))
+                QVERIFY2(line.shown.contains(end),
+                         qPrintable(what + QStringLiteral(" loses its version")));
     }
     QVERIFY(linesOnSurface > 0);
 }

@@ -81,6 +81,12 @@ KeyboardFocusRing::KeyboardFocusRing(QWidget& owner, QWidget& canvas)
     owner.installEventFilter(this);
 }
 
+bool KeyboardFocusRing::isKeyboardFocus(Qt::FocusReason reason) {
+    const bool pointerOrWindow =
+        reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason;
+    return !pointerOrWindow && lastInputWasKeyboard();
+}
+
 void KeyboardFocusRing::hide() {
     if (!m_shows)
         return;
@@ -92,10 +98,7 @@ bool KeyboardFocusRing::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &m_owner)
         return false;
     if (event->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool pointerOrWindow =
-            reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason;
-        m_shows = !pointerOrWindow && lastInputWasKeyboard();
+        m_shows = isKeyboardFocus(static_cast<QFocusEvent*>(event)->reason());
         m_canvas.update();
     } else if (event->type() == QEvent::FocusOut) {
         m_shows = false;

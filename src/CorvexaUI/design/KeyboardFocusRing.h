@@ -13,6 +13,9 @@ inline constexpr QColor color = VeskTheme::seafoam;
 inline constexpr double width = 1.5;
 // For controls whose shape has no corner radius of its own (a symbol, a small label).
 inline constexpr double plainRadius = 4;
+// Room a scrolled page leaves past a control it brings into view, so the ring stays clear of the
+// view's edge.
+inline constexpr int viewMargin = 2;
 } // namespace KeyboardFocusRingStyle
 
 // Whether a control shows its focus ring: only while focus that reached it with the user on the
@@ -28,6 +31,9 @@ public:
     KeyboardFocusRing(QWidget& owner, QWidget& canvas);
 
     [[nodiscard]] bool shows() const { return m_shows; }
+
+    // Whether focus that arrives now for `reason` is the keyboard's, the focus a ring shows for.
+    [[nodiscard]] static bool isKeyboardFocus(Qt::FocusReason reason);
 
     // Strokes the ring inside `rect` when it shows.
     void paint(QPainter& painter, const QRectF& rect, double radius) const;

@@ -166,6 +166,7 @@ QWidget* CorvexaRootView::makeShell() {
     m_pageArea->setFocusPolicy(Qt::NoFocus);
     m_pageArea->viewport()->setAutoFillBackground(false);
     veskHideScrollIndicators(m_pageArea);
+    veskKeepKeyboardFocusInView(*m_pageArea);
     row->addWidget(m_pageArea, 1);
     return shell;
 }
@@ -223,11 +224,13 @@ void CorvexaRootView::showPage() {
         setAside(*previous);
     m_pageArea->setWidget(next.holder);
     next.holder->setAutoFillBackground(false);
-    scroll->setValue(next.scroll);
     m_page = next.view;
     m_shownPage = page;
     if (m_pageArea->hasFocus())
         focusInto(next);
+    // Once focus is in: a page put back within the turn shows exactly where it was, even when
+    // the wheel had taken its focused control out of view.
+    scroll->setValue(next.scroll);
 }
 
 // A page put back within the turn gets back the focus it had; any other starts at its first

@@ -189,6 +189,7 @@ void InstallationCard::refresh() {
     if (m_model.progress)
         applyProgress(*m_model.progress);
     m_complete->setText(m_model.completeText);
+    m_complete->setKeptEnd(m_model.completeKeptEnd);
     m_formats->setEnabled(m_model.formatsEnabled);
     if (m_footnote->text() != m_model.footnote)
         m_footnote->setText(m_model.footnote);

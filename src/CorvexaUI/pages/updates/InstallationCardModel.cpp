@@ -183,7 +183,9 @@ InstallationCardModel installationCardModel(const XeloInstallPhase& phase, doubl
         card.block = PhaseBlock::progress;
     } else if (phase.kind() == Phase::complete) {
         card.block = PhaseBlock::complete;
-        card.completeText = text("%1 \u00b7 v%2").arg(product.name, product.latestVersion);
+        const QString line = text("%1 \u00b7 v%2");
+        card.completeText = line.arg(product.name, product.latestVersion);
+        card.completeKeptEnd = line.arg(QString(), product.latestVersion);
     } else {
         card.block = PhaseBlock::notice;
         card.formatsEnabled = !phase.isBusy();

@@ -55,8 +55,10 @@ struct InstallationCardModel {
     PhaseBlock block = PhaseBlock::notice;
     // Set with the progress block.
     std::optional<ProgressBlockModel> progress;
-    // The green line of the complete block.
+    // The green line of the complete block, and its end that stays whole when a long name is
+    // cut (" · v1.1").
     QString completeText;
+    QString completeKeptEnd;
     // The notice block: the format chips take taps, and the line under them.
     bool formatsEnabled = true;
     QString footnote;

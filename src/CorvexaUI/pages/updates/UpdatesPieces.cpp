@@ -216,6 +216,10 @@ void SymbolLabel::setText(const QString& text) {
     m_text->setText(text);
 }
 
+void SymbolLabel::setKeptEnd(const QString& end) {
+    m_text->setKeptEnd(end);
+}
+
 NoticeBox::NoticeBox(QWidget* parent)
     : QWidget(parent) {
     using namespace InstallationCardStyle;

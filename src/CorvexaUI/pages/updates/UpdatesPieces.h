@@ -113,6 +113,8 @@ public:
 
     [[nodiscard]] QString text() const;
     void setText(const QString& text);
+    // The end of the text that stays whole when the line is cut (a version after a name).
+    void setKeptEnd(const QString& end);
 
 private:
     VeskSymbolView* m_symbol;
