@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -57,7 +58,7 @@ QStringList namesUnder(QAccessibleInterface* node) {
     return names;
 }
 
-enum class Leaving { spaceOnClose, clickOnClose, timeRunsOut };
+enum class Leaving { spaceOnClose, clickOnClose };
 
 } // namespace
 
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void eachNoticeIsAnnouncedOnceAsAnAlert();
     void closeIsARingedStopAndFocusGoesBackWhenTheToastLeaves_data();
     void closeIsARingedStopAndFocusGoesBackWhenTheToastLeaves();
+    void noticeStaysWhileFocusOrPointerIsOnIt_data();
+    void noticeStaysWhileFocusOrPointerIsOnIt();
 };
 
 void NoticeToastTest::eachNoticeIsAnnouncedOnceAsAnAlert_data() {
@@ -114,7 +117,6 @@ void NoticeToastTest::closeIsARingedStopAndFocusGoesBackWhenTheToastLeaves_data(
     QTest::addColumn<Leaving>("leaving");
     QTest::newRow("Space on close") << Leaving::spaceOnClose;
     QTest::newRow("click on close") << Leaving::clickOnClose;
-    QTest::newRow("the notice runs out") << Leaving::timeRunsOut;
 }
 
 // Tab reached the close button without a ring, and when the toast left, focus jumped to the
@@ -139,12 +141,66 @@ void NoticeToastTest::closeIsARingedStopAndFocusGoesBackWhenTheToastLeaves() {
         shown.key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), close);
         QVERIFY(showsRing(close));
-        if (leaving == Leaving::spaceOnClose)
-            shown.key(Qt::Key_Space);
-        else
-            harness.pass(4s);
+        shown.key(Qt::Key_Space);
     }
 
+    QVERIFY(!harness.store->notification());
+    QTRY_VERIFY(!toast->isVisible());
+    QCOMPARE(QApplication::focusWidget(), before.data());
+}
+
+void NoticeToastTest::noticeStaysWhileFocusOrPointerIsOnIt_data() {
+    QTest::addColumn<bool>("focusOnClose");
+    QTest::addColumn<bool>("pointerOver");
+    QTest::newRow("focus on close") << true << false;
+    QTest::newRow("pointer over the toast") << false << true;
+    QTest::newRow("both, focus leaves first") << true << true;
+}
+
+// The notice left after its 4 seconds while the user who had tabbed to it or pointed at it was
+// still reading it.
+void NoticeToastTest::noticeStaysWhileFocusOrPointerIsOnIt() {
+    QFETCH(bool, focusOnClose);
+    QFETCH(bool, pointerOver);
+    StoreHarness harness(CorvexaIntegrationMode::demo, true);
+    ActiveRoot shown(*harness.store, ActiveRoot::WindowMenu::studio);
+    QWindow* window = shown.root.windowHandle();
+    auto* toast = shown.root.toast();
+    harness.store->showNotice(QStringLiteral("Magnatrel is installed."));
+    QTRY_COMPARE(toast->geometry().top(), 54);
+    auto* close = toast->findChild<QAbstractButton*>();
+    QPointer<QWidget> before = TabChain::step(shown.root, close, false);
+    QVERIFY(before && !toast->isAncestorOf(before));
+    before->setFocus(Qt::TabFocusReason);
+    const QRect toastArea(toast->mapTo(&shown.root, QPoint()), toast->size());
+    const QPoint elsewhere = shown.root.rect().center();
+    QVERIFY(!toastArea.contains(elsewhere));
+    QTest::mouseMove(window, elsewhere);
+
+    if (focusOnClose) {
+        shown.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), close);
+    }
+    if (pointerOver)
+        QTest::mouseMove(window, toastArea.center());
+    harness.pass(10s);
+    QVERIFY(harness.store->notification());
+    QVERIFY(toast->isVisible());
+
+    if (focusOnClose) {
+        shown.key(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), before.data());
+    }
+    if (focusOnClose && pointerOver) {
+        harness.pass(10s);
+        QVERIFY(harness.store->notification());
+    }
+    if (pointerOver)
+        QTest::mouseMove(window, elsewhere);
+    // Its usual time again, counted from when the user left it.
+    harness.pass(3s);
+    QVERIFY(harness.store->notification());
+    harness.pass(2s);
     QVERIFY(!harness.store->notification());
     QTRY_VERIFY(!toast->isVisible());
     QCOMPARE(QApplication::focusWidget(), before.data());

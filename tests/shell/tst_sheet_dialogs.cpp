@@ -29,9 +29,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <optional>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -129,6 +134,67 @@ QSet<QWidget*> tabReach() {
     return reached;
 }
 
+// QObject tells only itself and its subclasses how many receivers a signal has.
+struct ReceiverCount : QObject {
+    static int of(const QObject& object, const QMetaMethod& signal) {
+        const QByteArray code = QByteArray::number(QSIGNAL_CODE) + signal.methodSignature();
+        return (object.*&ReceiverCount::receivers)(code.constData());
+    }
+};
+
+// Every connection from a signal of `window` or of an object inside it.
+int connectionsFrom(QWidget& window) {
+    QObjectList objects = window.findChildren<QObject*>();
+    objects.prepend(&window);
+    int count = 0;
+    for (const QObject* object : objects) {
+        const QMetaObject* meta = object->metaObject();
+        for (int index = 0; index < meta->methodCount(); ++index) {
+            const QMetaMethod method = meta->method(index);
+            // A signal with default arguments is listed once more for each of them.
+            if (method.methodType() == QMetaMethod::Signal &&
+                !(method.attributes() & QMetaMethod::Cloned))
+                count += ReceiverCount::of(*object, method);
+        }
+    }
+    return count;
+}
+
+// What a screen reader reads of an accessible object: it and everything inside it.
+void readAloud(QAccessibleInterface* node) {
+    node->text(QAccessible::Name);
+    node->state();
+    if (auto* acting = node->actionInterface())
+        acting->actionNames();
+    for (int index = 0; index < node->childCount(); ++index)
+        if (QAccessibleInterface* child = node->child(index))
+            readAloud(child);
+}
+
+void readWhatChanged(QAccessibleEvent* event) {
+    if (QAccessibleInterface* changed = event->accessibleInterface())
+        readAloud(changed);
+}
+
+// Stands in for a screen reader while it lives: accessibility on as one turns it on, and every
+// change it hears of read out.
+struct ScreenReader {
+    ScreenReader()
+        : previous(QAccessible::installUpdateHandler(readWhatChanged)) {
+        if (auto* accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility())
+            accessibility->setActive(true);
+    }
+    ~ScreenReader() {
+        if (auto* accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility())
+            accessibility->setActive(false);
+        QAccessible::installUpdateHandler(previous);
+    }
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+    QAccessible::UpdateHandler previous;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Sheet)
@@ -147,6 +213,8 @@ private Q_SLOTS:
     void controlsBehindASheetAreOutOfReach();
     void browserSignInSheetIsADialogOverAnOutOfReachWindow();
     void noticeOverASheetStaysInReach();
+    void sheetsComeAndGoWithoutLeavingConnectionsBehind_data();
+    void sheetsComeAndGoWithoutLeavingConnectionsBehind();
 };
 
 void SheetDialogsTest::sheetIsADialogNamedByItsTitle_data() {
@@ -307,6 +375,41 @@ void SheetDialogsTest::noticeOverASheetStaysInReach() {
     QVERIFY(toast->isVisible());
     QVERIFY(!QAccessible::queryAccessibleInterface(toast)->state().invisible);
     QVERIFY(QAccessible::queryAccessibleInterface(row)->state().invisible);
+}
+
+void SheetDialogsTest::sheetsComeAndGoWithoutLeavingConnectionsBehind_data() {
+    QTest::addColumn<bool>("screenReader");
+    QTest::newRow("no assistive tool") << false;
+    QTest::newRow("a screen reader reading along") << true;
+}
+
+// Each sheet left connections behind on the widgets it covered, and memory grew with every sheet
+// the user opened and closed.
+void SheetDialogsTest::sheetsComeAndGoWithoutLeavingConnectionsBehind() {
+    QFETCH(bool, screenReader);
+    auto harness = signedInStore(XeloNewsArticle::samples());
+    auto& store = *harness->store;
+    store.setPage(CorvexaPage::products);
+    std::optional<ScreenReader> reader;
+    if (screenReader)
+        reader.emplace();
+    ActiveRoot shown(store, ActiveRoot::WindowMenu::studio);
+    QWidget* details =
+        shown.page<ProductLibraryPage>()->grid()->cards().first()->actionControls().at(1);
+
+    int settled = 0;
+    for (int cycle = 1; cycle <= 7; ++cycle) {
+        shown.click(details);
+        QVERIFY(shown.root.sheetHost()->isVisible());
+        if (reader)
+            readAloud(QAccessible::queryAccessibleInterface(&shown.root));
+        shown.key(Qt::Key_Escape);
+        QVERIFY(!shown.root.sheetHost()->isVisible());
+        // The first sheets give the window's widgets their accessible faces; later ones add none.
+        if (cycle == 2)
+            settled = connectionsFrom(shown.root);
+    }
+    QCOMPARE(connectionsFrom(shown.root), settled);
 }
 
 QTEST_MAIN(SheetDialogsTest)

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void filteredProductsMatchSearchAndFilter();
     void noticeLastsFourSecondsFromItsOwnShowing();
     void closedNoticeLeavesItsTimerRunning();
+    void heldNoticeLastsFourSecondsFromItsRelease();
     void reportSignsOutOnlyForAnExpiredWebsiteSession_data();
     void reportSignsOutOnlyForAnExpiredWebsiteSession();
     void preferencesAreSavedAtOnceAndReadBack();
@@ -215,6 +216,24 @@ void StoreStateTest::closedNoticeLeavesItsTimerRunning() {
     harness.pass(4s);
     QVERIFY(!store.notification());
     QCOMPARE(changes.count(), 3);
+}
+
+// While the user is on the notice line, neither its notice nor a newer one runs out.
+void StoreStateTest::heldNoticeLastsFourSecondsFromItsRelease() {
+    StoreHarness harness;
+    auto& store = *harness.store;
+    store.showNotice(QStringLiteral("first"));
+    harness.pass(3s);
+    store.setNoticeHeld(true);
+    harness.pass(3s);
+    store.showNotice(QStringLiteral("second"));
+    harness.pass(10s);
+    QCOMPARE(store.notification(), QStringLiteral("second"));
+    store.setNoticeHeld(false);
+    harness.pass(3990ms);
+    QCOMPARE(store.notification(), QStringLiteral("second"));
+    harness.pass(10ms);
+    QVERIFY(!store.notification());
 }
 
 void StoreStateTest::reportSignsOutOnlyForAnExpiredWebsiteSession_data() {

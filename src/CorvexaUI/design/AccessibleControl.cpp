@@ -17,13 +17,16 @@ public:
     AccessibleButton(QAbstractButton* button, QAccessible::Role role)
         : QAccessibleWidget(button, role) {
         if (isTab())
-            QObject::connect(button, &QAbstractButton::toggled, button, [button] {
-                QAccessible::State changed;
-                changed.selected = true;
-                QAccessibleStateChangeEvent event(button, changed);
-                QAccessible::updateAccessibility(&event);
-            });
+            m_selectionNotice =
+                QObject::connect(button, &QAbstractButton::toggled, button, [button] {
+                    QAccessible::State changed;
+                    changed.selected = true;
+                    QAccessibleStateChangeEvent event(button, changed);
+                    QAccessible::updateAccessibility(&event);
+                });
     }
+    // The button outlives its face: a sheet over it swaps the face for another and back.
+    ~AccessibleButton() override { QObject::disconnect(m_selectionNotice); }
 
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -64,6 +67,8 @@ private:
         return static_cast<QAbstractButton*>(widget());
     }
     [[nodiscard]] bool isTab() const { return role() == QAccessible::PageTab; }
+
+    QMetaObject::Connection m_selectionNotice;
 };
 
 // The role a widget was given, by its class or by setAccessibleRole(); none for the others.

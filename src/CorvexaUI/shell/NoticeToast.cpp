@@ -66,9 +66,12 @@ NoticeToast::NoticeToast(CorvexaStore& store, QWidget* parent)
     QObject::connect(m_close, &QAbstractButton::clicked, &m_store,
                      &CorvexaStore::dismissNotification);
     row->addWidget(m_close, 0, Qt::AlignVCenter);
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QObject::connect(application, &QApplication::focusChanged, this,
                          &NoticeToast::noteFocusFrom);
+        QObject::connect(application, &QApplication::focusChanged, this,
+                         &NoticeToast::holdWhileInUse);
+    }
 
     castShadow();
     m_slide->setDuration(Style::noticeAnimationMs);
@@ -124,6 +127,29 @@ void NoticeToast::noteFocusFrom(QWidget* old, QWidget* now) {
 void NoticeToast::giveFocusBack() {
     if (holdsFocus(*this))
         focusIfShown(m_focusBefore);
+}
+
+// Someone who tabbed to the toast or points at it may still be reading it.
+void NoticeToast::holdWhileInUse() {
+    m_store.setNoticeHeld(isVisible() && (m_pointerInside || holdsFocus(*this)));
+}
+
+void NoticeToast::enterEvent(QEnterEvent* event) {
+    m_pointerInside = true;
+    holdWhileInUse();
+    QWidget::enterEvent(event);
+}
+
+void NoticeToast::leaveEvent(QEvent* event) {
+    m_pointerInside = false;
+    holdWhileInUse();
+    QWidget::leaveEvent(event);
+}
+
+void NoticeToast::hideEvent(QHideEvent* event) {
+    m_pointerInside = false;
+    m_store.setNoticeHeld(false);
+    QWidget::hideEvent(event);
 }
 
 QPoint NoticeToast::restingPosition() const {

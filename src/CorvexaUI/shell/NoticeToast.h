@@ -13,8 +13,9 @@ class QPropertyAnimation;
 // The transient notice line: slides in below the window bar at the trailing edge while the
 // store has a notice, and away when it has none. Its close button only hides the notice. Each
 // notice is announced to assistive tools, which read the toast as an alert; a word too long for a
-// line ends in an ellipsis, and the line then carries the whole notice as its tooltip. Focus that
-// went into the toast goes back where it came from when the toast leaves.
+// line ends in an ellipsis, and the line then carries the whole notice as its tooltip. While focus
+// or the pointer is in the toast, the notice stays. Focus that went into the toast goes back where
+// it came from when the toast leaves.
 class NoticeToast : public QWidget, public AccessibleControl {
     Q_OBJECT
 
@@ -27,6 +28,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void follow();
@@ -34,6 +38,7 @@ private:
     void announce();
     void noteFocusFrom(QWidget* old, QWidget* now);
     void giveFocusBack();
+    void holdWhileInUse();
     [[nodiscard]] double lineWidth() const;
     void slide(QPoint from, QPoint to, bool fadingIn);
     void castShadow();
@@ -48,4 +53,5 @@ private:
     QPointer<QWidget> m_focusBefore;
     QPropertyAnimation* m_slide;
     bool m_fadingIn = true;
+    bool m_pointerInside = false;
 };

@@ -148,6 +148,21 @@ void CorvexaStore::showNotice(const QString& text) {
     if (m_noticeTask)
         m_noticeTask->cancel();
     setNotification(text);
+    if (!m_noticeHeld)
+        startNoticeTimer();
+}
+
+void CorvexaStore::setNoticeHeld(bool held) {
+    if (held == m_noticeHeld)
+        return;
+    m_noticeHeld = held;
+    if (held && m_noticeTask)
+        m_noticeTask->cancel();
+    else if (!held && m_notification)
+        startNoticeTimer();
+}
+
+void CorvexaStore::startNoticeTimer() {
     m_noticeTask.emplace();
     startLater(this,
                [self = QPointer(this), sleeper = m_platform.sleeper,

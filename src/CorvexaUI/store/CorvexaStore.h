@@ -70,6 +70,9 @@ public:
     void setSheet(const std::optional<CorvexaSheet>& sheet);
     // Closes the notice line; its timer runs on.
     void dismissNotification();
+    // While held (the user is on the notice line), the notice stays; let go, it stays 4 seconds
+    // more.
+    void setNoticeHeld(bool held);
 
     // Fixed at construction.
     [[nodiscard]] CorvexaIntegrationMode integrationMode() const { return m_integrationMode; }
@@ -162,6 +165,8 @@ private:
         assign(m_notification, std::move(value), &CorvexaStore::notificationChanged);
     }
 
+    // Clears the notice 4 seconds from now unless a newer notice or a hold comes first.
+    void startNoticeTimer();
     [[nodiscard]] static CorvexaPreferences readPreferences(const UserDefaults& defaults);
     void savePreferences();
     void report(const std::exception_ptr& error);
@@ -229,6 +234,7 @@ private:
     // Private.
     std::optional<CancelSource> m_operationTask;
     std::optional<CancelSource> m_noticeTask;
+    bool m_noticeHeld = false;
     Generation m_generationSeed = 0;
     Generation m_operationGeneration = ++m_generationSeed;
     std::optional<QString> m_downloadedVersion;
