@@ -58,7 +58,7 @@ QStringList namesUnder(QAccessibleInterface* node) {
     return names;
 }
 
-enum class Leaving { spaceOnClose, clickOnClose };
+enum class Leaving { spaceOnClose, clickOnClose, clearedByTheProgram };
 
 } // namespace
 
@@ -117,6 +117,8 @@ void NoticeToastTest::closeIsARingedStopAndFocusGoesBackWhenTheToastLeaves_data(
     QTest::addColumn<Leaving>("leaving");
     QTest::newRow("Space on close") << Leaving::spaceOnClose;
     QTest::newRow("click on close") << Leaving::clickOnClose;
+    // Focus on close keeps the notice from running out, but not from being taken away.
+    QTest::newRow("the notice is taken away") << Leaving::clearedByTheProgram;
 }
 
 // Tab reached the close button without a ring, and when the toast left, focus jumped to the
@@ -141,7 +143,10 @@ void NoticeToastTest::closeIsARingedStopAndFocusGoesBackWhenTheToastLeaves() {
         shown.key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), close);
         QVERIFY(showsRing(close));
-        shown.key(Qt::Key_Space);
+        if (leaving == Leaving::spaceOnClose)
+            shown.key(Qt::Key_Space);
+        else
+            harness.store->dismissNotification();
     }
 
     QVERIFY(!harness.store->notification());
