@@ -2,23 +2,10 @@
 //   pipeline_probe CA-CERTIFICATE BASE-URL FILE-URL FILENAME BYTES SHA256 ASSESSMENT-TOOL
 // Exit status 0 with the installer's path on standard output once it passed every check; 1 with
 // the error's text on standard error otherwise.
-#include "core/ErrorText.h"
+#include "ProbeMain.h"
 #include "website/InstallerPipeline.h"
 
-#include <QCoreApplication>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QTextStream>
-#include <QTimer>
-
 namespace {
-void trust(const QString& authorityPath) {
-    auto configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setCaCertificates(configuration.caCertificates() +
-                                    QSslCertificate::fromPath(authorityPath));
-    QSslConfiguration::setDefaultConfiguration(configuration);
-}
-
 WebsiteInstallerManifest manifestOf(const QStringList& arguments) {
     WebsiteInstallerManifest manifest;
     manifest.downloadUrl = QUrl(arguments[3]);
@@ -29,28 +16,16 @@ WebsiteInstallerManifest manifestOf(const QStringList& arguments) {
 }
 
 QCoro::Task<void> downloadAndCheck(QStringList arguments) {
-    trust(arguments[1]);
+    ProbeMain::trust(arguments[1]);
     const InstallerPipeline pipeline(XeloWebsiteConfiguration(arguments[2]), nullptr,
                                      InstallerAssessment(arguments[7]));
     const auto manifest = manifestOf(arguments);
-    int status = 0;
-    try {
-        const auto path = co_await pipeline.run(pipeline.makeTransfer(manifest, {}), manifest,
-                                                QStringLiteral("tok"), {});
-        QTextStream(stdout) << path;
-    } catch (...) {
-        QTextStream(stderr) << userFacingText(std::current_exception());
-        status = 1;
-    }
-    QCoreApplication::exit(status);
+    const auto path = co_await pipeline.run(pipeline.makeTransfer(manifest, {}), manifest,
+                                            QStringLiteral("tok"), {});
+    QTextStream(stdout) << path;
 }
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication application(argc, argv);
-    const auto arguments = application.arguments();
-    if (arguments.size() != 8)
-        return 2;
-    QTimer::singleShot(0, &application, [arguments] { downloadAndCheck(arguments); });
-    return application.exec();
+    return ProbeMain::run(argc, argv, 8, downloadAndCheck);
 }
