@@ -45,7 +45,7 @@ bool maySignInstallers(X509* signer) {
     // A CA signs certificates, not software.
     return signer && (X509_get_extension_flags(signer) & EXFLAG_CA) == 0 &&
            (X509_get_key_usage(signer) & KU_DIGITAL_SIGNATURE) != 0 &&
-           namesSoftwareSigning(signer, AnyPurpose::doesNotCount) && keyIsLongEnough(signer);
+           namesSoftwareSigning(signer, AnyPurpose::doesNotCount);
 }
 
 bool chainAllowsSoftwareSigning(STACK_OF(X509) * chain) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QVariant>
+#include <QtGui/private/qaccessiblecache_p.h>
 #include <optional>
 
 namespace {
@@ -118,7 +119,14 @@ void setAccessibleRole(QWidget& widget, QAccessible::Role role) {
     // A face made before the role was given keeps the role it was made with.
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget);
         made && made->role() != role)
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+        dropAccessibleInterface(made);
+}
+
+void dropAccessibleInterface(QAccessibleInterface* face) {
+    QObject* object = face->object();
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
+    if (object)
+        QObject::disconnect(object, &QObject::destroyed, QAccessibleCache::instance(), nullptr);
 }
 
 void presentAsDialog(QWidget& panel, const QString& title, const QString& description) {

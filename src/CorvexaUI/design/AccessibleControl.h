@@ -24,6 +24,12 @@ private:
 // around the tabs; the same as mixing AccessibleControl into its class.
 void setAccessibleRole(QWidget& widget, QAccessible::Role role);
 
+// Deletes `face`, the accessible interface of a widget that stays, so that Qt makes a new one
+// when it is next asked for. Qt's cache watches a widget's end once for every interface it takes
+// for it, until the widget goes: the watch goes with the interface here, or each one deleted
+// would leave one more behind.
+void dropAccessibleInterface(QAccessibleInterface* face);
+
 // Makes `panel` read out to assistive tools as a dialog called `title`, with `description`
 // as its longer text; calling it again renames it. A screen reader names the dialog as focus
 // enters it.

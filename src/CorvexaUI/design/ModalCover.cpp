@@ -1,10 +1,11 @@
 #include "design/ModalCover.h"
 
+#include "design/AccessibleControl.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QList>
-#include <QtGui/private/qaccessiblecache_p.h>
 
 namespace {
 
@@ -46,14 +47,6 @@ private:
     QAccessible::State m_state;
 };
 
-// Deletes `widget`'s face. Qt's cache of faces subscribes to a widget's end each time it takes a
-// face for it and lets go only when the widget goes, so each swap would leave one more
-// subscription on a widget that stays.
-void dropFace(QWidget* widget, QAccessibleInterface* face) {
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
-    QObject::disconnect(widget, &QObject::destroyed, QAccessibleCache::instance(), nullptr);
-}
-
 // Consulted before the toolkit's own factories while a sheet is up. A covered widget's face is
 // built from the one it has uncovered, which goes again so that the cache holds one face.
 QAccessibleInterface* coveredFactory(const QString&, QObject* object) {
@@ -69,7 +62,7 @@ QAccessibleInterface* coveredFactory(const QString&, QObject* object) {
     if (!uncovered)
         return nullptr;
     auto* covered = new CoveredAccessible(widget, *uncovered);
-    dropFace(widget, uncovered);
+    dropAccessibleInterface(uncovered);
     return covered;
 }
 
@@ -146,7 +139,7 @@ void ModalCover::refresh(QWidget& part) {
     for (QWidget* widget : widgets) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
         if (face && (dynamic_cast<CoveredAccessible*>(face) != nullptr) != covers(widget)) {
-            dropFace(widget, face);
+            dropAccessibleInterface(face);
             changed = true;
         }
     }
